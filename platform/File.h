@@ -1,0 +1,46 @@
+// Buffered, exclusive file handles: the file side of the platform layer.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Origins for FileSeek, numbered like the classic file API.
+enum SeekOrigin : int { kSeekBegin = 0, kSeekCurrent = 1, kSeekEnd = 2 };
+
+struct FileObject;
+using FileHandle = FileObject*;
+
+// Opens an existing file for reading. No sharing: while the handle is open no
+// other open of the same file (in this process, or in another that honours
+// flock) succeeds. Returns nullptr on failure (missing, a folder, held, path too long).
+FileHandle FileOpenExisting(const char* path);
+
+// Creates (or truncates) a file for reading and writing, without sharing.
+// Callers run the existence test first; this call does not refuse an existing file.
+FileHandle FileCreateAlways(const char* path);
+
+// Reads up to count bytes; *delivered gets the number read (0 at the end).
+// Returns 1 on success (also a short read at the end), 0 when the read failed.
+int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered);
+
+// Writes count bytes; *written gets the number stored. Returns 1 when the call
+// succeeded. After a failed flush the handle is in error: writes store nothing.
+int FileWrite(FileHandle file, const void* buffer, uint32_t count, uint32_t* written);
+
+// Moves the position; returns the new position, or -1 on failure.
+int64_t FileSeek(FileHandle file, int64_t distance, int origin);
+
+// The file's size in bytes (including bytes still held in the write buffer); -1 on failure.
+int64_t FileSize(FileHandle file);
+
+// 1 once any write, flush or seek of this handle has failed (sticky).
+int FileHasError(FileHandle file);
+
+// errno of the first failure recorded on this handle (0 when none).
+int FileErrorCode(FileHandle file);
+
+// Flushes and closes. Returns 1 when everything written reached the file, 0 otherwise.
+int FileClose(FileHandle file);
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// File system operations beyond handles: delete, create a folder, the volume test.
+#pragma once
+
+namespace platform {
+
+// Deletes a file (the exact name, else the first case-blind match). 1 on success.
+int DeleteFileAt(const char* path);
+
+// Creates one folder level. 0 when it exists already or cannot be made.
+int CreateFolder(const char* path);
+
+// The volume test of the output folder check: 1 when path is a directory on a
+// volume that is not mounted read-only.
+int IsWritableVolumeFolder(const char* path);
+
+}  // namespace platform

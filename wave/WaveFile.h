@@ -1,0 +1,82 @@
+// CWaveFile: one RIFF/WAVE file opened for reading or created for writing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/File.h"
+#include "wave/ChunkKind.h"
+
+struct ForeignChunk {
+    char id[4];
+    uint32_t size;      // the chunk's size field as found
+    int64_t position;   // position of the chunk's ID
+    ForeignChunk* next;
+};
+
+class CWaveFile {
+public:
+    CWaveFile();
+    virtual ~CWaveFile();
+    CWaveFile(const CWaveFile&) = delete;
+    CWaveFile& operator=(const CWaveFile&) = delete;
+
+    // Object, positioning and the chunk walk.
+    int OpenRead(const char* path);
+    int CreateNew(const char* path);
+    int Close();
+    int IsOpen() const;
+    uint32_t GetSize();
+    int64_t Tell();
+    int64_t Seek(int64_t distance, int origin);
+    int FindChunkIn(platform::FileHandle file, const char id[4], int32_t offset);
+    int FindChunk(const char id[4], int32_t offset);
+    int SeekChunk(int kind, int32_t offset);
+    void ResetChunkTable();
+    uint32_t GetChunkSize(int kind);
+    int SetChunkSize(int kind, uint32_t size);
+    int ReadFormat(uint16_t* channels, uint16_t* bitsPerSample, uint32_t* sampleRate);
+    int GetChunkMask();
+
+    // 1 when the file begins with "RIFF" <size> "WAVE"; RF64 and anything else give 0.
+    int IsRiffWave();
+    // 1 when the file begins with "RF64".
+    int IsRf64();
+    // Full size of the open file in bytes (64 bits); 0 when none is open.
+    int64_t GetSize64();
+    // 1 once a write, seek or flush on this file has failed; errno of it in ErrorCode().
+    int HasWriteError() const;
+    int ErrorCode() const;
+
+    // Chunk writers, at the current position of a file made by CreateNew.
+    int WriteChunkHeader(int kind, uint32_t size);
+    int WriteBext(uint16_t channels, uint16_t bitsPerSample, uint32_t sampleRate);
+    int WriteCue();
+    int WritePlst();
+    int WriteList();
+    int WriteAdtl();
+    int WriteIxml();
+
+    // Raw transfers, never more than 2048 bytes per platform write.
+    uint32_t Read(void* buffer, uint32_t count);
+    uint32_t Write(const void* buffer, uint32_t count);
+    uint32_t WriteZeros(uint32_t count);
+
+    // Foreign chunk list.
+    int ScanForeignChunks();
+    int GetForeignChunk(int index, char id[4], uint32_t* size);
+    // Position of the entry's ID in the file, so a chunk is copied from its own place.
+    int GetForeignChunkPosition(int index, int64_t* position);
+    void RemoveForeignChunk(int index);
+    void ClearForeignChunks();
+
+private:
+    int WriteBody(const void* data, uint32_t count);
+    int PatchSizeAt(int64_t bodyStart);
+
+    platform::FileHandle m_hFile;
+    int32_t m_nReadOnly;
+    int64_t m_chunkPos[kChunkKindCount];
+    int32_t m_nForeignCount;
+    ForeignChunk* m_pForeignHead;
+    ForeignChunk* m_pForeignTail;
+};
