@@ -1,0 +1,22 @@
+// The merge job: one mono set becomes one interleaved poly file in one of three layouts.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "shell/ConvertJob.h"
+#include "shell/JobOutcome.h"
+
+struct MergeRequest {
+    bool hasStem = false;            // false: no target row was selected
+    std::string stem;
+    std::string srcFolder;
+    std::string outFolder;
+    std::array<bool, 8> present{};   // channel n = index + 1 has a file
+    int layout = 1;                  // 1, 2 or 3: "VD-BWF 1" .. "VD-BWF 3"
+};
+
+// Writes <outFolder>/<stem>.wav from <srcFolder>/<stem>_<n>.wav.
+JobOutcome RunMergeJob(const MergeRequest& request, IStatusLine* statusLine1, IStatusLine* statusLine2,
+                       IProgressBar* progress, CancelFlag* cancel, const QuestionCallback& ask,
+                       const ReportCallback& report);
