@@ -1,0 +1,74 @@
+// Copies between wave files for the jobs: raw byte ranges and whole chunks with their pad bytes.
+#include "wave/ChunkCopy.h"
+
+#include <algorithm>
+
+#include "wave/ByteOrder.h"
+
+uint64_t CopyBytes(CWaveFile& from, CWaveFile& to, uint64_t count, uint8_t* buffer)
+{
+    uint64_t stored = 0;
+    while (stored < count) {
+        const auto wanted = static_cast<uint32_t>(std::min<uint64_t>(count - stored, kBlockSize));
+        const uint32_t got = from.Read(buffer, wanted);
+        if (got == 0) {
+            break;
+        }
+        const uint32_t put = to.Write(buffer, got);
+        stored += put;
+        if (put < got) {
+            break;
+        }
+    }
+    return stored;
+}
+
+int CopyChunkAt(CWaveFile& from, int64_t idPosition, CWaveFile& to, uint8_t* buffer)
+{
+    uint8_t header[8] = {};
+    if (from.Seek(idPosition, platform::kSeekBegin) != idPosition || from.Read(header, 8) != 8) {
+        return 0;
+    }
+    const uint32_t size = ReadLE32(header + 4);
+    if (to.Write(header, 8) != 8) {
+        return 0;
+    }
+    const uint64_t copied = CopyBytes(from, to, size, buffer);
+    if (to.HasWriteError()) {
+        return 0;
+    }
+    uint64_t missing = size - copied;
+    if (size & 1u) {
+        ++missing;
+    }
+    while (missing > 0) {
+        const auto block = static_cast<uint32_t>(std::min<uint64_t>(missing, kBlockSize));
+        if (to.WriteZeros(block) != block) {
+            return 0;
+        }
+        missing -= block;
+    }
+    return 1;
+}
+
+static bool IsPrintable(uint8_t byte)
+{
+    return byte >= 0x20 && byte <= 0x7E;
+}
+
+int64_t ChunkEndAt(CWaveFile& file, int64_t idPosition, uint32_t size)
+{
+    const int64_t end = idPosition + 8 + static_cast<int64_t>(size);
+    if ((size & 1u) == 0) {
+        return end;
+    }
+    const int64_t saved = file.Tell();
+    uint8_t next[4] = {};
+    int64_t result = end + 1;
+    if (file.Seek(end, platform::kSeekBegin) == end && file.Read(next, 4) == 4 && next[0] != 0 &&
+        IsPrintable(next[0]) && IsPrintable(next[1]) && IsPrintable(next[2]) && IsPrintable(next[3])) {
+        result = end;
+    }
+    file.Seek(saved, platform::kSeekBegin);
+    return result;
+}

@@ -1,0 +1,23 @@
+// Byte and whole-chunk copies between two wave files, in blocks of at most 2048 bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "wave/WaveFile.h"
+
+inline constexpr uint32_t kBlockSize = 2048;
+
+// Copies count bytes from the current position of from to the current position of to.
+// Stops at the end of from or at a write that falls short; returns the bytes stored.
+uint64_t CopyBytes(CWaveFile& from, CWaveFile& to, uint64_t count, uint8_t* buffer);
+
+// Copies the chunk whose ID lies at idPosition in from (ID, size field, body) to the
+// current position of to, and adds a zero pad byte after an odd size so the copy stays
+// walkable. Body bytes missing at the end of a truncated file are written as zeros, so
+// the size field stays true. Returns 1 when everything was stored.
+int CopyChunkAt(CWaveFile& from, int64_t idPosition, CWaveFile& to, uint8_t* buffer);
+
+// Where the chunk after the one at idPosition begins: ID + size field + body, plus the pad
+// byte after an odd size, unless the writer left the pad out (the byte there is not zero and
+// starts four printable characters, the next chunk's ID). Restores the file position.
+int64_t ChunkEndAt(CWaveFile& file, int64_t idPosition, uint32_t size);

@@ -1,0 +1,48 @@
+// What a job needs to know of a source file before moving its samples, and the messages it reports.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "wave/WaveFile.h"
+
+inline constexpr uint16_t kFormatPcm = 1;
+inline constexpr uint16_t kFormatFloat = 3;
+inline constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+struct SourceFormat {
+    uint16_t formatTag = 0;       // as in the fmt chunk; EXTENSIBLE stays 0xFFFE here
+    uint16_t sampleFormat = 0;    // PCM or float: the tag, or EXTENSIBLE's sub-format
+    bool isFloat = false;
+    uint16_t channels = 0;
+    uint16_t bitsPerSample = 0;
+    uint32_t sampleRate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bytesPerSample = 0;  // the sample container: block align / channels where it divides
+    int64_t fmtPosition = -1;     // position of the fmt chunk's ID
+    int64_t dataPosition = -1;    // position of the data chunk's ID
+    int64_t dataStart = 0;        // position of the first sample byte
+    uint32_t dataSize = 0;        // the data chunk's size field
+    uint32_t dataBytes = 0;       // the sample bytes really in the file
+    bool truncated = false;       // dataBytes < dataSize
+    bool fmtAfterData = false;
+};
+
+// Reads the format and the data extent of an open source. Returns 1 when the file is a
+// RIFF/WAVE file with a usable fmt and data chunk, else 0 with a message for the user.
+int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message);
+
+// The reason why OpenRead refused path, as a message for the user.
+std::string DescribeOpenFailure(const char* path);
+
+// The reason why CreateNew refused path, as a message for the user.
+std::string DescribeCreateFailure(const char* path);
+
+// A write (or the final flush) failed with errorCode (an errno value, 0 when unknown).
+std::string WriteFailureMessage(const char* path, int errorCode);
+
+// The warning for a source whose data chunk promises more bytes than the file holds.
+std::string TruncationWarning(const char* path, const SourceFormat& format);
+
+// "<path>\r\n\r\n<reason>", the form of every job message.
+std::string FileMessage(const char* path, const std::string& reason);
