@@ -1,0 +1,155 @@
+// Parses the command line of trackmason-cli.
+#include "cli/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxChannel = 16;
+
+// "1,3,4" into numbers 1..16; 0 when any piece is not such a number.
+int ParseChannelList(const std::string& text, std::vector<int>* channels)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (piece.empty() || piece.size() > 2 || piece.find_first_not_of("0123456789") != std::string::npos) {
+            return 0;
+        }
+        const int channel = std::atoi(piece.c_str());
+        if (channel < 1 || channel > kMaxChannel) {
+            return 0;
+        }
+        channels->push_back(channel);
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return 1;
+}
+
+CliVerb VerbOf(const char* word)
+{
+    if (std::strcmp(word, "split") == 0) return CliVerb::Split;
+    if (std::strcmp(word, "merge") == 0) return CliVerb::Merge;
+    if (std::strcmp(word, "list") == 0) return CliVerb::List;
+    if (std::strcmp(word, "sets") == 0) return CliVerb::Sets;
+    if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0) return CliVerb::Help;
+    if (std::strcmp(word, "--version") == 0) return CliVerb::Version;
+    return CliVerb::None;
+}
+
+}  // namespace
+
+const char* UsageText()
+{
+    return "Usage:\n"
+           "  trackmason-cli split [--channels N,N,...] [--overwrite] [--quiet] --out DIR FILE...\n"
+           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--quiet] --out DIR FOLDER STEM\n"
+           "  trackmason-cli list FOLDER\n"
+           "  trackmason-cli sets FOLDER\n"
+           "  trackmason-cli --help | --version\n"
+           "\n"
+           "split  writes DIR/<stem>/<stem>_<n>.wav for the chosen channels of each poly FILE.\n"
+           "merge  writes DIR/<STEM>.wav from FOLDER/<STEM>_<n>.wav in layout \"VD-BWF 1\", \"2\" or \"3\".\n"
+           "list   prints the wave files of FOLDER: name, CH, BIT, FS, Size and the channel mask.\n"
+           "sets   prints the mono sets of FOLDER: stem and present channel numbers.\n"
+           "\n"
+           "Exit status: 0 completed, 1 failed or refused, 2 bad usage, 130 cancelled.\n";
+}
+
+int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std::string* error)
+{
+    CliCommand parsed;
+    if (argc < 2) {
+        *error = "no command given";
+        return 0;
+    }
+    parsed.verb = VerbOf(argv[1]);
+    if (parsed.verb == CliVerb::None) {
+        *error = std::string("unknown command '") + argv[1] + "'";
+        return 0;
+    }
+    const bool takesOptions = parsed.verb == CliVerb::Split || parsed.verb == CliVerb::Merge;
+    bool optionsEnded = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string word = argv[i];
+        const bool isOption = !optionsEnded && word.size() > 1 && word[0] == '-';
+        if (!isOption) {
+            parsed.inputs.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!takesOptions) {
+            *error = "unknown option '" + word + "'";
+            return 0;
+        }
+        const bool needsValue = word == "--out" || word == "--channels" || word == "--layout";
+        if (needsValue && i + 1 >= argc) {
+            *error = word + " needs a value";
+            return 0;
+        }
+        if (word == "--overwrite") {
+            parsed.overwrite = true;
+        } else if (word == "--quiet") {
+            parsed.quiet = true;
+        } else if (word == "--out") {
+            parsed.outFolder = argv[++i];
+        } else if (word == "--channels" && parsed.verb == CliVerb::Split) {
+            if (!ParseChannelList(argv[++i], &parsed.channels)) {
+                *error = std::string("--channels takes channel numbers 1 to 16 separated by commas, not '") +
+                         argv[i] + "'";
+                return 0;
+            }
+        } else if (word == "--layout" && parsed.verb == CliVerb::Merge) {
+            const std::string value = argv[++i];
+            if (value != "1" && value != "2" && value != "3") {
+                *error = "--layout takes 1, 2 or 3, not '" + value + "'";
+                return 0;
+            }
+            parsed.layout = value[0] - '0';
+        } else {
+            *error = "unknown option '" + word + "'";
+            return 0;
+        }
+    }
+
+    std::size_t wanted = 0;
+    switch (parsed.verb) {
+    case CliVerb::Split:
+        if (parsed.inputs.empty()) {
+            *error = "split needs at least one FILE";
+            return 0;
+        }
+        break;
+    case CliVerb::Merge:
+        wanted = 2;
+        break;
+    case CliVerb::List:
+    case CliVerb::Sets:
+        wanted = 1;
+        break;
+    default:
+        break;
+    }
+    if (wanted != 0 && parsed.inputs.size() != wanted) {
+        *error = parsed.verb == CliVerb::Merge ? "merge needs FOLDER and STEM" : "this command needs one FOLDER";
+        return 0;
+    }
+    if ((parsed.verb == CliVerb::Help || parsed.verb == CliVerb::Version) && !parsed.inputs.empty()) {
+        *error = "unexpected argument '" + parsed.inputs.front() + "'";
+        return 0;
+    }
+    if (takesOptions && parsed.outFolder.empty()) {
+        *error = "--out DIR is required";
+        return 0;
+    }
+    *command = parsed;
+    return 1;
+}

@@ -1,0 +1,24 @@
+// The words of a trackmason-cli call, parsed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class CliVerb { None, Help, Version, Split, Merge, List, Sets };
+
+struct CliCommand {
+    CliVerb verb = CliVerb::None;
+    std::vector<int> channels;        // split --channels, 1-based; empty: all of each file's
+    int layout = 1;                   // merge --layout
+    bool overwrite = false;
+    bool quiet = false;
+    std::string outFolder;            // --out
+    std::vector<std::string> inputs;  // split: files; merge: folder, stem; list/sets: folder
+};
+
+// Parses argv[1..]. Returns 1 and fills command, or 0 with a usage error in error.
+int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std::string* error);
+
+// The text of --help.
+const char* UsageText();

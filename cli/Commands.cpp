@@ -1,0 +1,206 @@
+// Runs the split and merge jobs and the folder listings for trackmason-cli.
+#include "cli/Commands.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "cli/TerminalProgress.h"
+#include "monotopoly/FindMonoStems.h"
+#include "monotopoly/MergeJob.h"
+#include "monotopoly/ProbeChannels.h"
+#include "platform/Path.h"
+#include "polytomono/ScanWaveFolder.h"
+#include "polytomono/SplitJob.h"
+#include "shell/OutputFolderCheck.h"
+#include "wave/WaveFile.h"
+
+namespace {
+
+CancelFlag g_cancel{0};
+
+extern "C" void OnInterrupt(int)
+{
+    // A lock-free atomic store is safe in a signal handler; the job sees it before its next block.
+    g_cancel.store(1, std::memory_order_relaxed);
+}
+
+void CatchInterrupt()
+{
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// Messages are worded for a message box; a terminal wants plain new lines.
+std::string ForTerminal(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        out += text[i] == '\r' ? '\n' : text[i];
+    }
+    return out;
+}
+
+struct JobConsole {
+    explicit JobConsole(const CliCommand& command)
+        : progress(stderr, !command.quiet && isatty(STDERR_FILENO)), overwrite(command.overwrite)
+    {
+    }
+
+    Answer Ask(const std::string& text)
+    {
+        progress.Finish();
+        if (overwrite) {
+            return Answer::Ok;
+        }
+        if (!isatty(STDIN_FILENO)) {
+            std::cerr << ForTerminal(text) << "\nNot overwritten: use --overwrite to replace existing files.\n";
+            return Answer::Cancel;
+        }
+        std::cerr << ForTerminal(text) << " [y/N] " << std::flush;
+        std::string reply;
+        if (!std::getline(std::cin, reply)) {
+            return Answer::Cancel;
+        }
+        return (reply == "y" || reply == "Y" || reply == "yes") ? Answer::Ok : Answer::Cancel;
+    }
+
+    void Report(const std::string& text)
+    {
+        progress.Finish();
+        std::cerr << ForTerminal(text) << '\n';
+    }
+
+    TerminalProgress progress;
+    bool overwrite;
+};
+
+int ExitStatusOf(const JobOutcome& outcome)
+{
+    switch (outcome.result) {
+    case JobResult::Completed:
+        return kExitCompleted;
+    case JobResult::Cancelled:
+        return kExitCancelled;
+    case JobResult::Refused:
+    case JobResult::Failed:
+        break;
+    }
+    return kExitFailed;
+}
+
+bool CheckOutputFolder(const std::string& folder)
+{
+    if (IsValidOutputFolder(folder.c_str())) {
+        return true;
+    }
+    std::cerr << folder << ": Invalid output folder path.\n";
+    return false;
+}
+
+// The channels of a file, as the page's list would offer them: the lowest min(channels, 16) bits.
+uint16_t AvailableMask(const char* path)
+{
+    CWaveFile file;
+    uint16_t channels = 0;
+    uint16_t bits = 0;
+    uint32_t rate = 0;
+    if (file.OpenRead(path)) {
+        file.ReadFormat(&channels, &bits, &rate);
+        file.Close();
+    }
+    return channels >= 16 ? 0xFFFF : static_cast<uint16_t>((1u << channels) - 1u);
+}
+
+std::string LastComponent(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int RunSplitCommand(const CliCommand& command)
+{
+    if (!CheckOutputFolder(command.outFolder)) {
+        return kExitFailed;
+    }
+    SplitRequest request;
+    request.outFolder = command.outFolder;
+    for (const std::string& file : command.inputs) {
+        const uint16_t available = AvailableMask(file.c_str());
+        uint16_t selected = available;
+        if (!command.channels.empty()) {
+            selected = 0;
+            for (int channel : command.channels) {
+                selected = static_cast<uint16_t>(selected | (1u << (channel - 1)));
+            }
+            selected &= available;
+        }
+        request.rows.push_back({LastComponent(file), file, selected});
+    }
+    JobConsole console(command);
+    CatchInterrupt();
+    const JobOutcome outcome = RunSplitJob(
+        request, console.progress.StatusLine1(), console.progress.StatusLine2(), &console.progress, &g_cancel,
+        [&](const std::string& text) { return console.Ask(text); },
+        [&](const std::string& text) { console.Report(text); });
+    console.progress.Finish();
+    return ExitStatusOf(outcome);
+}
+
+int RunMergeCommand(const CliCommand& command)
+{
+    if (!CheckOutputFolder(command.outFolder)) {
+        return kExitFailed;
+    }
+    MergeRequest request;
+    request.srcFolder = command.inputs[0];
+    request.stem = command.inputs[1];
+    request.hasStem = true;
+    request.outFolder = command.outFolder;
+    request.layout = command.layout;
+    request.present = ProbeChannels(request.srcFolder.c_str(), request.stem.c_str());
+    JobConsole console(command);
+    CatchInterrupt();
+    const JobOutcome outcome = RunMergeJob(
+        request, console.progress.StatusLine1(), console.progress.StatusLine2(), &console.progress, &g_cancel,
+        [&](const std::string& text) { return console.Ask(text); },
+        [&](const std::string& text) { console.Report(text); });
+    console.progress.Finish();
+    return ExitStatusOf(outcome);
+}
+
+int RunListCommand(const CliCommand& command)
+{
+    for (const WaveListRow& row : ScanWaveFolder(command.inputs[0].c_str())) {
+        const WaveListTexts texts = ListTexts(row);
+        std::printf("%s\t%s\t%s\t%s\t%s\t%u\n", texts[0].c_str(), texts[1].c_str(), texts[2].c_str(),
+                    texts[3].c_str(), texts[4].c_str(), row.channelMask);
+    }
+    return kExitCompleted;
+}
+
+int RunSetsCommand(const CliCommand& command)
+{
+    const char* folder = command.inputs[0].c_str();
+    for (const std::string& stem : FindMonoStems(folder)) {
+        const auto present = ProbeChannels(folder, stem.c_str());
+        std::string channels;
+        for (int n = 0; n < 8; ++n) {
+            if (present[n]) {
+                channels += (channels.empty() ? "" : ",") + std::to_string(n + 1);
+            }
+        }
+        std::printf("%s\t%s\n", stem.c_str(), channels.c_str());
+    }
+    return kExitCompleted;
+}

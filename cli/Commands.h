@@ -1,0 +1,14 @@
+// The four commands of trackmason-cli; each returns the process exit status.
+#pragma once
+
+#include "cli/CommandLine.h"
+
+inline constexpr int kExitCompleted = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitCancelled = 130;
+
+int RunSplitCommand(const CliCommand& command);
+int RunMergeCommand(const CliCommand& command);
+int RunListCommand(const CliCommand& command);
+int RunSetsCommand(const CliCommand& command);
