@@ -1,0 +1,199 @@
+// Writes the chunks of a merged file in the order of its layout, copying the lead's or generating them.
+#include "monotopoly/MergeChunks.h"
+
+#include "wave/ByteOrder.h"
+#include "wave/ChunkCopy.h"
+#include "wave/CodingHistory.h"
+
+namespace {
+
+// Body sizes of the chunks that the writers generate.
+constexpr uint32_t kBextBodySize = 858;
+constexpr uint32_t kCueBodySize = 2380;
+constexpr uint32_t kPlstBodySize = 1192;
+constexpr uint32_t kListBodySize = 6340;
+constexpr uint32_t kIxmlBodySize = 1542;
+
+// A bext of 858 bytes holds 602 fixed bytes, then the 256-byte coding history.
+constexpr int32_t kCodingHistoryOffset = 8 + 602;
+
+constexpr uint64_t kRiffHeaderBytes = 12;
+constexpr uint64_t kFmtChunkBytes = 8 + 16;
+constexpr uint64_t kChunkHeaderBytes = 8;
+
+CarriedChunk FindKind(CWaveFile& lead, int mask, int kind)
+{
+    CarriedChunk chunk;
+    if ((mask & kind) != 0 && lead.SeekChunk(kind, 0)) {
+        chunk.position = lead.Tell();
+        chunk.size = lead.GetChunkSize(kind);
+    }
+    return chunk;
+}
+
+// The list names sub-chunks of a LIST/adtl (note, ltxt) too; they travel inside their list.
+bool LiesInside(const CarriedChunk& chunk, const CarriedChunk& container)
+{
+    return container.position >= 0 && chunk.position > container.position &&
+           chunk.position < container.position + 8 + static_cast<int64_t>(container.size);
+}
+
+// A copy always gets its pad byte, so its stored length is even.
+uint64_t StoredBytes(const CarriedChunk& chunk, uint32_t generatedBodySize)
+{
+    if (chunk.position < 0) {
+        return kChunkHeaderBytes + generatedBodySize;
+    }
+    return kChunkHeaderBytes + chunk.size + (chunk.size & 1u);
+}
+
+int CopyOrMake(CWaveFile& lead, const CarriedChunk& chunk, int kind, CWaveFile& out, uint8_t* buffer)
+{
+    if (chunk.position >= 0) {
+        return CopyChunkAt(lead, chunk.position, out, buffer);
+    }
+    switch (kind) {
+    case CK_CUE:
+        return out.WriteCue();
+    case CK_PLST:
+        return out.WritePlst();
+    case CK_LIST:
+        // WriteList reports success even when its labels fell short; the error flag does not.
+        return out.WriteList() && !out.HasWriteError();
+    case CK_IXML:
+        return out.WriteIxml();
+    default:
+        return 0;
+    }
+}
+
+uint64_t MetadataBytes(const LeadChunks& chunks, bool withIxml)
+{
+    uint64_t bytes = StoredBytes(chunks.cue, kCueBodySize) + StoredBytes(chunks.plst, kPlstBodySize) +
+                     StoredBytes(chunks.list, kListBodySize);
+    if (withIxml) {
+        bytes += StoredBytes(chunks.ixml, kIxmlBodySize);
+    }
+    for (const CarriedChunk& chunk : chunks.foreign) {
+        bytes += StoredBytes(chunk, 0);
+    }
+    return bytes;
+}
+
+// cue, plst, LIST, iXML where the layout keeps it, then the foreign chunks.
+int WriteMetadata(CWaveFile& lead, const LeadChunks& chunks, bool withIxml, CWaveFile& out, uint8_t* buffer)
+{
+    if (!CopyOrMake(lead, chunks.cue, CK_CUE, out, buffer) || !CopyOrMake(lead, chunks.plst, CK_PLST, out, buffer) ||
+        !CopyOrMake(lead, chunks.list, CK_LIST, out, buffer)) {
+        return 0;
+    }
+    if (withIxml && !CopyOrMake(lead, chunks.ixml, CK_IXML, out, buffer)) {
+        return 0;
+    }
+    for (const CarriedChunk& chunk : chunks.foreign) {
+        if (!CopyChunkAt(lead, chunk.position, out, buffer)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int64_t SampleStartOffset(int layout)
+{
+    return layout == 3 ? 4096 : 32768;
+}
+
+void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks)
+{
+    const int mask = lead.GetChunkMask();
+    chunks->bext = FindKind(lead, mask, CK_BEXT);
+    chunks->cue = FindKind(lead, mask, CK_CUE);
+    chunks->plst = FindKind(lead, mask, CK_PLST);
+    chunks->list = FindKind(lead, mask, CK_LIST);
+    chunks->ixml = FindKind(lead, mask, CK_IXML);
+    chunks->foreign.clear();
+    const int count = lead.ScanForeignChunks();
+    for (int index = 0; index < count; ++index) {
+        CarriedChunk chunk;
+        char id[4];
+        if (lead.GetForeignChunk(index, id, &chunk.size) && lead.GetForeignChunkPosition(index, &chunk.position) &&
+            !LiesInside(chunk, chunks->list)) {
+            chunks->foreign.push_back(chunk);
+        }
+    }
+}
+
+uint64_t HeadBytes(const LeadChunks& chunks, int layout)
+{
+    uint64_t bytes = kRiffHeaderBytes + StoredBytes(chunks.bext, kBextBodySize) + kFmtChunkBytes;
+    if (layout == 1) {
+        bytes += MetadataBytes(chunks, true);
+    }
+    return bytes;
+}
+
+uint64_t TailBytes(const LeadChunks& chunks, int layout)
+{
+    return layout == 1 ? 0 : MetadataBytes(chunks, false);
+}
+
+uint64_t FirstSampleAt(uint64_t headBytes, int layout)
+{
+    const auto start = static_cast<uint64_t>(SampleStartOffset(layout));
+    return headBytes + 2 * kChunkHeaderBytes <= start ? start : headBytes + kChunkHeaderBytes;
+}
+
+int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format,
+                    CWaveFile& out, uint8_t* buffer)
+{
+    // The RIFF size stays 0 here; Close puts in the real one.
+    if (!out.WriteChunkHeader(CK_RIFF, 0)) {
+        return 0;
+    }
+    const int bextStored = chunks.bext.position >= 0
+                               ? CopyChunkAt(lead, chunks.bext.position, out, buffer)
+                               : out.WriteBext(format.channels, format.bitsPerSample, format.sampleRate);
+    if (!bextStored || !out.WriteChunkHeader(CK_FMT, 16)) {
+        return 0;
+    }
+    const auto blockAlign = static_cast<uint16_t>(format.bytesPerSample * format.channels);
+    uint8_t body[16];
+    WriteLE16(body, format.formatTag);
+    WriteLE16(body + 2, format.channels);
+    WriteLE32(body + 4, format.sampleRate);
+    WriteLE32(body + 8, blockAlign * format.sampleRate);
+    WriteLE16(body + 12, blockAlign);
+    WriteLE16(body + 14, format.bitsPerSample);
+    if (out.Write(body, sizeof body) != sizeof body) {
+        return 0;
+    }
+    return layout == 1 ? WriteMetadata(lead, chunks, true, out, buffer) : 1;
+}
+
+int WritePadChunk(CWaveFile& out, int layout)
+{
+    const int64_t head = out.Tell();
+    const int64_t start = SampleStartOffset(layout);
+    if (head + 16 > start) {
+        return 1;
+    }
+    const auto padSize = static_cast<uint32_t>(start - head - 16);
+    return out.WriteChunkHeader(CK_PAD, padSize) && out.WriteZeros(padSize) == padSize;
+}
+
+int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer)
+{
+    return layout == 1 ? 1 : WriteMetadata(lead, chunks, false, out, buffer);
+}
+
+int RewriteCodingHistory(CWaveFile& out, const PolyFormat& format)
+{
+    if (out.GetChunkSize(CK_BEXT) != kBextBodySize || !out.SeekChunk(CK_BEXT, kCodingHistoryOffset)) {
+        return 1;
+    }
+    char history[kCodingHistorySize];
+    FormatCodingHistory(history, format.channels, format.bitsPerSample, format.sampleRate);
+    return out.Write(history, kCodingHistorySize) == kCodingHistorySize;
+}

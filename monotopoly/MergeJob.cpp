@@ -1,0 +1,195 @@
+// The merge job: checks and the overwrite question, then head, samples and tail of the poly file.
+#include "monotopoly/MergeJob.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "monotopoly/MergeChunks.h"
+#include "monotopoly/MergeSamples.h"
+#include "monotopoly/MergeSources.h"
+#include "platform/FileSystem.h"
+#include "platform/Find.h"
+#include "platform/Path.h"
+#include "wave/ByteOrder.h"
+#include "wave/ChunkCopy.h"
+
+namespace {
+
+constexpr char kNoStemMessage[] = "Please select target file, first.";
+constexpr uint64_t kLargestRiffFile = uint64_t{1} << 32;
+
+struct MergeResult {
+    JobOutcome outcome;
+    std::vector<std::string> warnings;
+};
+
+MergeResult Failed(const std::string& message)
+{
+    return {{JobResult::Failed, message}, {}};
+}
+
+// Bytes of the merged file, so a merge a RIFF size cannot describe is refused before writing.
+uint64_t PlannedFileSize(const LeadChunks& chunks, int layout, const PolyFormat& format, uint32_t dataBytes)
+{
+    // The last block of a channel ends in a whole sample, zero-filled.
+    const uint64_t samplesPerChannel = (uint64_t{dataBytes} + format.bytesPerSample - 1) / format.bytesPerSample;
+    const uint64_t sampleBytes = samplesPerChannel * format.bytesPerSample * format.channels;
+    const uint64_t storedSampleBytes = (sampleBytes + kBlockSize - 1) / kBlockSize * kBlockSize;
+    return FirstSampleAt(HeadBytes(chunks, layout), layout) + storedSampleBytes + TailBytes(chunks, layout);
+}
+
+// The data chunk's size covers the samples and the zeros that round them up to 2048 bytes.
+int FinishDataChunk(CWaveFile& out, int64_t dataPosition)
+{
+    const int64_t end = out.Tell();
+    const auto sampleBytes = static_cast<uint32_t>(end - (dataPosition + 8));
+    const uint32_t zeros = sampleBytes % kBlockSize == 0 ? 0 : kBlockSize - sampleBytes % kBlockSize;
+    if (out.WriteZeros(zeros) != zeros) {
+        return 0;
+    }
+    uint8_t size[4];
+    WriteLE32(size, sampleBytes + zeros);
+    return out.Seek(dataPosition + 4, platform::kSeekBegin) == dataPosition + 4 && out.Write(size, 4) == 4 &&
+           out.Seek(0, platform::kSeekEnd) == end + zeros;
+}
+
+// Writes the poly file from an open, checked set; replace: the user agreed to delete what is at outPath.
+MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int layout, const char* stem,
+                          IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel)
+{
+    const SourceFormat& lead = set.LeadFormat();
+    PolyFormat format;
+    format.formatTag = lead.isFloat ? kFormatFloat : kFormatPcm;
+    format.channels = set.channelCount;
+    format.sampleRate = lead.sampleRate;
+    format.bitsPerSample = lead.bitsPerSample;
+    format.bytesPerSample = lead.bytesPerSample;
+    const uint32_t dataBytes = set.DataBytes();
+
+    LeadChunks chunks;
+    FindLeadChunks(set.Lead(), &chunks);
+    if (PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFile) {
+        return Failed(FileMessage(outPath, "The merged file would be larger than 4 GiB, more than a RIFF file "
+                                           "can hold; nothing was written."));
+    }
+    // Only now, with every check passed, does the old file go.
+    if (replace && !platform::DeleteFileAt(outPath)) {
+        return Failed(FileMessage(outPath, "The existing file could not be deleted, so it was left as it was."));
+    }
+    CWaveFile out;
+    if (!out.CreateNew(outPath)) {
+        return Failed(DescribeCreateFailure(outPath));
+    }
+    auto abandon = [&]() {
+        const int errorCode = out.ErrorCode();
+        out.Close();
+        platform::DeleteFileAt(outPath);
+        return Failed(WriteFailureMessage(outPath, errorCode));
+    };
+
+    uint8_t buffer[kBlockSize];
+    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, out, buffer) || !WritePadChunk(out, layout)) {
+        return abandon();
+    }
+    progress->SetRange(0, dataBytes);
+    const int64_t dataPosition = out.Tell();
+    if (!out.WriteChunkHeader(CK_DATA, 0)) {
+        return abandon();
+    }
+    std::array<SampleSource, 8> sources;
+    for (int index = 0; index < 8; ++index) {
+        if (set.present[index]) {
+            sources[index] = {&set.files[index], set.formats[index].dataStart, set.formats[index].dataBytes};
+        }
+    }
+    int failedChannel = 0;
+    switch (InterleaveSamples(sources, format.channels, format.bytesPerSample, dataBytes, out, progress, cancel,
+                              &failedChannel)) {
+    case SampleRun::Done:
+        break;
+    case SampleRun::Cancelled: {
+        out.Close();
+        platform::DeleteFileAt(outPath);
+        const std::string finish = std::string(stem) + "\tFinish !";
+        statusLine2->SetText(finish.c_str());
+        return {{JobResult::Cancelled, ""}, {}};
+    }
+    case SampleRun::WriteFailed:
+        return abandon();
+    case SampleRun::ReadFailed: {
+        out.Close();
+        platform::DeleteFileAt(outPath);
+        return Failed(FileMessage(set.paths[failedChannel].data(),
+                                  "The file could not be read; the merged file was removed."));
+    }
+    }
+    if (!FinishDataChunk(out, dataPosition) || !WriteTailChunks(set.Lead(), chunks, layout, out, buffer) ||
+        !RewriteCodingHistory(out, format) || out.HasWriteError()) {
+        return abandon();
+    }
+    out.Close();
+    // The final flush happens in Close; a full disk may show only there.
+    if (out.HasWriteError()) {
+        const int errorCode = out.ErrorCode();
+        platform::DeleteFileAt(outPath);
+        return Failed(WriteFailureMessage(outPath, errorCode));
+    }
+    const std::string finish = std::string(stem) + "\tFinish !";
+    statusLine2->SetText(finish.c_str());
+    return {{JobResult::Completed, ""}, LengthWarnings(set)};
+}
+
+MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatusLine* statusLine2,
+                  IProgressBar* progress, CancelFlag* cancel, const QuestionCallback& ask)
+{
+    if (!request.hasStem || request.stem.empty()) {
+        return Failed(kNoStemMessage);
+    }
+    const char* stem = request.stem.c_str();
+    statusLine1->SetText("Mono to Poly");
+    statusLine2->SetText(stem);
+
+    char name[platform::kMaxPath + 1];
+    char outPath[platform::kMaxPath + 1];
+    const int nameLength = std::snprintf(name, sizeof name, "%s.wav", stem);
+    if (nameLength < 0 || static_cast<size_t>(nameLength) >= sizeof name ||
+        !platform::JoinPath(outPath, request.outFolder.c_str(), name)) {
+        const std::string wanted = request.outFolder + "/" + request.stem + ".wav";
+        return Failed(FileMessage(wanted.c_str(), "The path is longer than 259 bytes."));
+    }
+    bool replace = false;
+    if (platform::PathExists(outPath)) {
+        const std::string question = std::string(outPath) +
+                                     "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
+        if (ask(question) != Answer::Ok) {
+            return {{JobResult::Refused, ""}, {}};
+        }
+        replace = true;
+    }
+
+    MonoSet set;
+    std::string message;
+    if (!OpenMonoSet(request, outPath, &set, &message)) {
+        return Failed(message);
+    }
+    // Any radio other than the first two means "VD-BWF 3".
+    const int layout = request.layout == 1 || request.layout == 2 ? request.layout : 3;
+    return WritePolyFile(set, outPath, replace, layout, stem, statusLine2, progress, cancel);
+}
+
+}  // namespace
+
+JobOutcome RunMergeJob(const MergeRequest& request, IStatusLine* statusLine1, IStatusLine* statusLine2,
+                       IProgressBar* progress, CancelFlag* cancel, const QuestionCallback& ask,
+                       const ReportCallback& report)
+{
+    // Every file is closed by the time the user reads a message.
+    const MergeResult result = Merge(request, statusLine1, statusLine2, progress, cancel, ask);
+    if (result.outcome.result == JobResult::Failed) {
+        report(result.outcome.message);
+    }
+    for (const std::string& warning : result.warnings) {
+        report(warning);
+    }
+    return result.outcome;
+}

@@ -1,0 +1,37 @@
+// The channel files of one mono set, opened and checked before anything of the merge is written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "monotopoly/MergeJob.h"
+#include "platform/Path.h"
+#include "wave/SourceFormat.h"
+#include "wave/WaveFile.h"
+
+struct MonoSet {
+    std::array<CWaveFile, 8> files;                          // index = channel number - 1
+    std::array<SourceFormat, 8> formats;
+    std::array<std::array<char, platform::kMaxPath + 1>, 8> paths{};
+    std::array<bool, 8> present{};
+    int leadIndex = -1;        // the lowest present channel
+    uint16_t channelCount = 0; // N: the highest present channel number
+
+    CWaveFile& Lead() { return files[leadIndex]; }
+    const SourceFormat& LeadFormat() const { return formats[leadIndex]; }
+    const char* LeadPath() const { return paths[leadIndex].data(); }
+    // D: the lead's sample bytes that are really in its file.
+    uint32_t DataBytes() const { return formats[leadIndex].dataBytes; }
+};
+
+// Opens <srcFolder>/<stem>_<n>.wav for every present channel and checks that the files
+// form one set the merge can interleave: one channel each, the lead's sample format,
+// depth and rate. Returns 1 with every file open, else 0 with the user's message.
+// No present channel gives 0 with the message naming outPath, which will not be written.
+int OpenMonoSet(const MergeRequest& request, const char* outPath, MonoSet* set, std::string* message);
+
+// Warnings for files whose samples do not fill the merged length exactly: a truncated
+// data chunk, a channel shorter or longer than the lead.
+std::vector<std::string> LengthWarnings(const MonoSet& set);
