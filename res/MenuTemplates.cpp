@@ -1,0 +1,37 @@
+// Menu 134 of the main window.
+#include <iterator>
+
+#include "res/MenuTemplate.h"
+#include "res/Resource.h"
+
+namespace res {
+namespace {
+
+const MenuItemTemplate kFileItems[] = {
+    {nullptr, 0},
+    {"Exit", ID_FILE_EXIT},
+};
+
+const MenuItemTemplate kHelpItems[] = {
+    {"About Trackmason", ID_HELP_ABOUT},
+};
+
+const MenuPopupTemplate kMainPopups[] = {
+    {"File", kFileItems, std::size(kFileItems)},
+    {"Help", kHelpItems, std::size(kHelpItems)},
+};
+
+const MenuTemplate kMenus[] = {
+    {IDR_MAIN_MENU, kMainPopups, std::size(kMainPopups)},
+};
+
+}  // namespace
+
+const MenuTemplate* FindMenuTemplate(int id) {
+    for (const MenuTemplate& menu : kMenus) {
+        if (menu.id == id) return &menu;
+    }
+    return nullptr;
+}
+
+}  // namespace res
