@@ -21,6 +21,8 @@ public:
     CWaveFile& operator=(const CWaveFile&) = delete;
 
     // Object, positioning and the chunk walk.
+    // Both refuse an open object, a path of more than 259 bytes and an extension other
+    // than exactly "wav" or "WAV"; CreateNew also refuses a path where anything exists.
     int OpenRead(const char* path);
     int CreateNew(const char* path);
     int Close();
@@ -28,12 +30,17 @@ public:
     uint32_t GetSize();
     int64_t Tell();
     int64_t Seek(int64_t distance, int origin);
+    // The walk steps over the RIFF pad byte after an odd size (unless the writer left it
+    // out), into RIFF and LIST/adtl, and over lists of other form types whole. "LIST"
+    // and CK_LIST stand for a LIST/adtl only. Found: the file stands at the ID + offset.
+    // Not found: 0, and the file stands at its end.
     int FindChunkIn(platform::FileHandle file, const char id[4], int32_t offset);
     int FindChunk(const char id[4], int32_t offset);
     int SeekChunk(int kind, int32_t offset);
     void ResetChunkTable();
     uint32_t GetChunkSize(int kind);
     int SetChunkSize(int kind, uint32_t size);
+    // 0 also when fewer than the 16 bytes that hold the three fields are in the file.
     int ReadFormat(uint16_t* channels, uint16_t* bitsPerSample, uint32_t* sampleRate);
     int GetChunkMask();
 
@@ -43,7 +50,9 @@ public:
     int IsRf64();
     // Full size of the open file in bytes (64 bits); 0 when none is open.
     int64_t GetSize64();
-    // 1 once a write, seek or flush on this file has failed; errno of it in ErrorCode().
+    // 1 once a write, seek or flush on this file has failed; errno of it in ErrorCode()
+    // (0 when unknown). After Close they tell of the file just closed, its final flush
+    // included, until the next OpenRead or CreateNew.
     int HasWriteError() const;
     int ErrorCode() const;
 
@@ -56,12 +65,14 @@ public:
     int WriteAdtl();
     int WriteIxml();
 
-    // Raw transfers, never more than 2048 bytes per platform write.
+    // Raw transfers, never more than 2048 bytes per platform write. Write and WriteZeros
+    // store nothing in a file opened by OpenRead.
     uint32_t Read(void* buffer, uint32_t count);
     uint32_t Write(const void* buffer, uint32_t count);
     uint32_t WriteZeros(uint32_t count);
 
-    // Foreign chunk list.
+    // Foreign chunk list: chunks of kinds we do not handle (lists of form types other than
+    // "adtl" among them), in file order, each with its own position.
     int ScanForeignChunks();
     int GetForeignChunk(int index, char id[4], uint32_t* size);
     // Position of the entry's ID in the file, so a chunk is copied from its own place.
@@ -70,8 +81,15 @@ public:
     void ClearForeignChunks();
 
 private:
+    int TakeFile(platform::FileHandle file, int32_t readOnly);
+    uint32_t ReadAtStart(uint8_t* bytes, uint32_t count);
     int WriteBody(const void* data, uint32_t count);
-    int PatchSizeAt(int64_t bodyStart);
+    int WriteZeroFilled(const char* text, uint32_t width);
+    int WriteLE32Field(uint32_t value);
+    int64_t BeginChunk(const char id[4], uint32_t placeholderSize);
+    int PatchSizeAt(int64_t bodyStart, int64_t bodyEnd);
+    void AppendForeignChunk(const char id[4], uint32_t size, int64_t position);
+    ForeignChunk* ForeignChunkAt(int index) const;
 
     platform::FileHandle m_hFile;
     int32_t m_nReadOnly;
@@ -79,4 +97,6 @@ private:
     int32_t m_nForeignCount;
     ForeignChunk* m_pForeignHead;
     ForeignChunk* m_pForeignTail;
+    int32_t m_nWriteError;   // of the file last closed
+    int32_t m_nErrorCode;
 };

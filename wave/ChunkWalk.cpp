@@ -1,0 +1,115 @@
+// The chunk walk: header by header from the start of the file, into RIFF and LIST/adtl, over everything else.
+#include "wave/ChunkWalk.h"
+
+#include <cstring>
+
+#include "wave/ByteOrder.h"
+#include "wave/ChunkKind.h"
+
+namespace {
+
+bool IsPrintable(uint8_t byte)
+{
+    return byte >= 0x20 && byte <= 0x7E;
+}
+
+bool IsId(const char* bytes, const char* id)
+{
+    return std::memcmp(bytes, id, 4) == 0;
+}
+
+}  // namespace
+
+ChunkWalk::ChunkWalk(platform::FileHandle file) : m_hFile(file), m_nextPosition(0), m_bOver(file == nullptr)
+{
+}
+
+uint32_t ChunkWalk::ReadAt(int64_t position, uint8_t* bytes, uint32_t count)
+{
+    uint32_t delivered = 0;
+    if (platform::FileSeek(m_hFile, position, platform::kSeekBegin) != position ||
+        !platform::FileRead(m_hFile, bytes, count, &delivered)) {
+        return 0;
+    }
+    return delivered;
+}
+
+// Where the chunk after an ordinary chunk begins. After an odd size comes the RIFF pad
+// byte, but some writers leave it out: when the byte there is not zero and it and the
+// three after it are printable, they are taken for the next chunk's ID.
+int64_t ChunkWalk::EndOf(int64_t position, uint32_t size)
+{
+    const int64_t end = position + 8 + static_cast<int64_t>(size);
+    if ((size & 1u) == 0) {
+        return end;
+    }
+    uint8_t next[4] = {};
+    const bool unpadded = ReadAt(end, next, 4) == 4 && next[0] != 0 && IsPrintable(next[0]) &&
+                          IsPrintable(next[1]) && IsPrintable(next[2]) && IsPrintable(next[3]);
+    return unpadded ? end : end + 1;
+}
+
+int ChunkWalk::Next(ChunkHeader* header)
+{
+    if (m_bOver) {
+        return 0;
+    }
+    uint8_t id[4] = {};
+    const int64_t position = m_nextPosition;
+    if (ReadAt(position, id, 4) == 0) {
+        m_bOver = 1;
+        return 0;
+    }
+    std::memcpy(header->id, id, 4);
+    header->position = position;
+    header->size = 0;
+    header->kind = HeaderKind::Container;
+
+    if (IsId(header->id, chunk_id::kRiff)) {
+        m_nextPosition = position + 12;  // over the size and the form type "WAVE"
+        return 1;
+    }
+    if (IsId(header->id, chunk_id::kAdtl)) {
+        m_nextPosition = position + 4;  // the first sub-chunk follows the form type
+        return 1;
+    }
+    // The size field, and for a LIST its form type, which decides whether the walk goes in.
+    uint8_t field[8] = {};
+    const bool isList = IsId(header->id, chunk_id::kList);
+    const uint32_t delivered = ReadAt(position + 4, field, isList ? 8 : 4);
+    if (delivered == 0) {
+        header->kind = HeaderKind::Cut;
+        m_bOver = 1;
+        return 1;
+    }
+    header->size = ReadLE32(field);
+    if (isList && delivered == 8 && header->size >= 4 && IsId(reinterpret_cast<char*>(field + 4), chunk_id::kAdtl)) {
+        header->size = 0;
+        m_nextPosition = position + 8;
+        return 1;
+    }
+    header->kind = HeaderKind::Chunk;
+    m_nextPosition = EndOf(position, header->size);
+    return 1;
+}
+
+int HeaderMatches(const ChunkHeader& header, const char id[4])
+{
+    if (!IsId(header.id, id)) {
+        return 0;
+    }
+    return !IsId(id, chunk_id::kList) || header.kind == HeaderKind::Container;
+}
+
+int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position)
+{
+    ChunkWalk walk(file);
+    ChunkHeader header;
+    while (walk.Next(&header)) {
+        if (HeaderMatches(header, id)) {
+            *position = header.position;
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The walk over a RIFF/WAVE file's chunk headers, shared by the chunk search and the foreign chunk scan.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/File.h"
+
+enum class HeaderKind {
+    Container,  // RIFF, a LIST of form type "adtl", or that form type: the walk goes inside
+    Chunk,      // any other chunk, stepped over whole (a LIST of another form type too)
+    Cut,        // the file ends inside the size field; the walk ends after this header
+};
+
+struct ChunkHeader {
+    char id[4];         // as read; zero where the file ended inside it
+    uint32_t size;      // the size field of a Chunk; 0 for the others
+    int64_t position;   // position of the ID
+    HeaderKind kind;
+};
+
+// Walks from position 0. Every step moves at least 4 bytes forward and the walk ends
+// where a read delivers nothing, so it ends on any content: sizes of 0xFFFFFFFF, chunks
+// running past the end of the file or past the RIFF size.
+class ChunkWalk {
+public:
+    explicit ChunkWalk(platform::FileHandle file);
+
+    // The next header in walk order; 0 when the walk is over.
+    int Next(ChunkHeader* header);
+
+private:
+    uint32_t ReadAt(int64_t position, uint8_t* bytes, uint32_t count);
+    int64_t EndOf(int64_t position, uint32_t size);
+
+    platform::FileHandle m_hFile;
+    int64_t m_nextPosition;
+    int m_bOver;
+};
+
+// 1 when header is the chunk that a search for id means. "LIST" means only a list of
+// form type "adtl": lists of other kinds (INFO) are chunks of no kind of ours.
+int HeaderMatches(const ChunkHeader& header, const char id[4]);
+
+// Position of the first chunk with this ID in walk order; 0 when the walk finds none.
+int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position);

@@ -1,0 +1,247 @@
+// The chunk writers: chunk headers and the generated bext, cue, plst, LIST/adtl and iXML chunks.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Clock.h"
+#include "wave/ByteOrder.h"
+#include "wave/WaveFile.h"
+
+namespace {
+
+// The counts are fixed: a mono file and an eight-channel file get the same chunks.
+constexpr uint32_t kCuePointCount = 99;
+constexpr uint32_t kLabelCount = 99;
+constexpr uint32_t kLabelTextSize = 52;
+constexpr uint32_t kPlstSlotBytes = 1188;  // room for 99 segments of 12 bytes
+constexpr uint32_t kCodingHistorySize = 256;
+// Placeholder size until the back-patch; it stays only in a file whose writing failed.
+constexpr uint32_t kPlaceholderSize = 0;
+
+constexpr const char kBextDescription[] =
+    "fUBITS=\r\nfSCENE=\r\nfTAKE=\r\nfTAPE=\r\nfEVENT=00001\r\nfSPEED=\r\n"
+    "fTRK1=track1\r\nfTRK2=track2\r\nfTRK3=track3\r\nfTRK4=track4\r\n"
+    "fTRK5=track5\r\nfTRK6=track6\r\nfTRK7=track7\r\nfTRK8=track8\r\nfNOTE= \r\n";
+
+// Written as it stands, "encording" included: the readers of our files know this text.
+constexpr const char kIxmlHead[] =
+    "<?xml version=\"1.0\" encording=\"UTF-8\"?>\r\n"
+    "<BWFXML>\r\n"
+    "<PROJECT></PROJECT>\r\n"
+    "<SCENE></SCENE>\r\n"
+    "<TAKE></TAKE>\r\n"
+    "<TAPE></TAPE>\r\n"
+    "<FILE_UID>00001</FILE_UID>\r\n"
+    "<UBITS></UBITS>\r\n"
+    "<SPEED>\r\n"
+    "<NOTE></NOTE>\r\n"
+    "<MASTER_SPEED></MASTER_SPEED>\r\n"
+    "<CURRENT_SPEED></CURRENT_SPEED>\r\n"
+    "<TIMECODE_RATE></TIMECODE_RATE>\r\n"
+    "<TIMECODE_FLAG></TIMECODE_FLAG>\r\n"
+    "</SPEED>\r\n"
+    "<TRACK_LIST>\r\n"
+    "<TRACK_COUNT>8</TRACK_COUNT>\r\n";
+constexpr const char kIxmlTrack[] =
+    "<TRACK>\r\n"
+    "<CHANNEL_INDEX>%d</CHANNEL_INDEX>\r\n"
+    "<INTERLEAVE_INDEX>%d</INTERLEAVE_INDEX>\r\n"
+    "<NAME>track%d</NAME>\r\n"
+    "<FUNCTION>track%d</FUNCTION>\r\n"
+    "</TRACK>\r\n";
+constexpr const char kIxmlTail[] =
+    "</TRACK_LIST>\r\n"
+    "</BWFXML>\r\n";
+constexpr int kIxmlTrackCount = 8;
+
+// Only the line after "PCM" ends in \r\n, the others in \r alone; only the two CD-family
+// rates keep their fraction, every other rate is cut to whole kHz.
+void FormatCodingHistory(char* text, size_t capacity, uint16_t channels, uint16_t bits, uint32_t rate)
+{
+    int length;
+    if (channels == 1) {
+        length = std::snprintf(text, capacity, "PCM\r\nmono\r%dbit\r", bits);
+    } else if (channels == 2) {
+        length = std::snprintf(text, capacity, "PCM\r\nstereo\r%dbit\r", bits);
+    } else {
+        length = std::snprintf(text, capacity, "PCM\r\n%dchannel\r%dbit\r", channels, bits);
+    }
+    if (rate == 44100 || rate == 88200) {
+        std::snprintf(text + length, capacity - length, "%2.1fkHz\r", rate / 1000.0);
+    } else {
+        std::snprintf(text + length, capacity - length, "%ukHz\r", rate / 1000);
+    }
+}
+
+}  // namespace
+
+int CWaveFile::WriteBody(const void* data, uint32_t count)
+{
+    return Write(data, count) == count;
+}
+
+// The text's characters, then zeros up to exactly width bytes (no zero when it fills them).
+int CWaveFile::WriteZeroFilled(const char* text, uint32_t width)
+{
+    uint8_t field[kCodingHistorySize] = {};
+    const size_t length = std::strlen(text);
+    std::memcpy(field, text, length < width ? length : width);
+    return WriteBody(field, width);
+}
+
+int CWaveFile::WriteLE32Field(uint32_t value)
+{
+    uint8_t field[4];
+    WriteLE32(field, value);
+    return WriteBody(field, 4);
+}
+
+// Writes the ID and a placeholder size; returns the position of the first body byte, -1 on failure.
+int64_t CWaveFile::BeginChunk(const char id[4], uint32_t placeholderSize)
+{
+    uint8_t header[8];
+    std::memcpy(header, id, 4);
+    WriteLE32(header + 4, placeholderSize);
+    return WriteBody(header, 8) ? Tell() : -1;
+}
+
+// Writes the body's length into the size field before bodyStart and returns to bodyEnd.
+int CWaveFile::PatchSizeAt(int64_t bodyStart, int64_t bodyEnd)
+{
+    Seek(bodyStart - 4, platform::kSeekBegin);
+    if (!WriteLE32Field(static_cast<uint32_t>(bodyEnd - bodyStart))) {
+        return 0;
+    }
+    Seek(bodyEnd, platform::kSeekBegin);
+    return 1;
+}
+
+int CWaveFile::WriteChunkHeader(int kind, uint32_t size)
+{
+    const char* id = ChunkKindId(kind);
+    if (id == nullptr) {
+        return 0;
+    }
+    uint8_t header[12];
+    uint32_t length = 4;
+    std::memcpy(header, id, 4);
+    if (kind != CK_ADTL) {  // the form type inside a LIST has no size of its own
+        WriteLE32(header + 4, size);
+        length = 8;
+    }
+    if (kind == CK_RIFF) {
+        std::memcpy(header + 8, chunk_id::kWave, 4);
+        length = 12;
+    }
+    return WriteBody(header, length);
+}
+
+int CWaveFile::WriteBext(uint16_t channels, uint16_t bitsPerSample, uint32_t sampleRate)
+{
+    const int64_t start = BeginChunk(chunk_id::kBext, kPlaceholderSize);
+    if (start < 0 || !WriteZeroFilled(kBextDescription, 256) ||
+        !WriteZeroFilled("VARDEN CO. Trackmason", 32) || !WriteZeroFilled("Ver2.00", 32)) {
+        return 0;
+    }
+    const platform::LocalTime now = platform::GetLocalTimeNow();
+    // Numbers without leading zeros; a text that fills its field gets no terminating zero.
+    char date[32];
+    char time[32];
+    std::snprintf(date, sizeof date, "%d-%d-%d", now.year, now.month, now.day);
+    std::snprintf(time, sizeof time, "%d:%d:%d", now.hour, now.minute, now.second);
+    char history[kCodingHistorySize + 64];
+    FormatCodingHistory(history, sizeof history, channels, bitsPerSample, sampleRate);
+    // Time reference low and high, version, then UMID and the reserved bytes.
+    if (!WriteZeroFilled(date, 10) || !WriteZeroFilled(time, 8) || WriteZeros(4) != 4 || WriteZeros(4) != 4 ||
+        WriteZeros(2) != 2 || WriteZeros(254) != 254 || !WriteZeroFilled(history, kCodingHistorySize)) {
+        return 0;
+    }
+    return PatchSizeAt(start, Tell());
+}
+
+int CWaveFile::WriteCue()
+{
+    const int64_t start = BeginChunk(chunk_id::kCue, 0);
+    if (start < 0 || !WriteLE32Field(kCuePointCount)) {
+        return 0;
+    }
+    uint8_t dataId[4];
+    std::memcpy(dataId, chunk_id::kData, 4);
+    for (uint32_t point = 0; point < kCuePointCount; ++point) {
+        // Point 0 has ID 0; the others carry their number + 1 under a top byte of FF.
+        const uint32_t cueId = point == 0 ? 0 : 0xFF000000u | (point + 1);
+        if (!WriteLE32Field(cueId) || !WriteLE32Field(0) || !WriteBody(dataId, 4) || !WriteLE32Field(0) ||
+            !WriteLE32Field(0) || !WriteLE32Field(0)) {
+            return 0;
+        }
+    }
+    return PatchSizeAt(start, Tell());
+}
+
+int CWaveFile::WritePlst()
+{
+    const int64_t start = BeginChunk(chunk_id::kPlst, kPlaceholderSize);
+    // The segment count says 0 although room for 99 segments follows.
+    if (start < 0 || !WriteLE32Field(0) || WriteZeros(kPlstSlotBytes) != kPlstSlotBytes) {
+        return 0;
+    }
+    return PatchSizeAt(start, Tell());
+}
+
+// The LIST size covers what WriteAdtl managed to write, complete or not.
+int CWaveFile::WriteList()
+{
+    const int64_t start = BeginChunk(chunk_id::kList, kPlaceholderSize);
+    if (start < 0) {
+        return 0;
+    }
+    WriteAdtl();
+    return PatchSizeAt(start, Tell());
+}
+
+int CWaveFile::WriteAdtl()
+{
+    if (!WriteChunkHeader(CK_ADTL, 0)) {
+        return 0;
+    }
+    for (uint32_t index = 0; index < kLabelCount; ++index) {
+        // The labels' cue point IDs are the plain indexes, unlike the IDs WriteCue gives.
+        uint8_t label[12 + kLabelTextSize] = {};
+        std::memcpy(label, chunk_id::kLabl, 4);
+        WriteLE32(label + 4, 4 + kLabelTextSize);
+        WriteLE32(label + 8, index);
+        char text[kLabelTextSize + 1];
+        if (index == 0) {
+            std::snprintf(text, sizeof text, "Chase Offset byte16-24");
+        } else {
+            std::snprintf(text, sizeof text, "Cue %02u", index);
+        }
+        std::memcpy(label + 12, text, std::strlen(text));
+        if (!WriteBody(label, sizeof label)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CWaveFile::WriteIxml()
+{
+    const int64_t start = BeginChunk(chunk_id::kIxml, kPlaceholderSize);
+    if (start < 0 || !WriteBody(kIxmlHead, sizeof kIxmlHead - 1)) {
+        return 0;
+    }
+    // TRACK_COUNT and the track blocks are always eight, whatever the file's channels.
+    for (int track = 1; track <= kIxmlTrackCount; ++track) {
+        char block[256];
+        const int length = std::snprintf(block, sizeof block, kIxmlTrack, track, track, track, track);
+        if (!WriteBody(block, static_cast<uint32_t>(length))) {
+            return 0;
+        }
+    }
+    if (!WriteBody(kIxmlTail, sizeof kIxmlTail - 1)) {
+        return 0;
+    }
+    const int64_t end = Tell();
+    // Records the new chunk's position for later look-ups; the result changes no byte written.
+    SeekChunk(CK_IXML, 4);
+    return PatchSizeAt(start, end);
+}

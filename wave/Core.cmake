@@ -1,0 +1,11 @@
+# The wave file layer: CWaveFile and its chunk walk, writers, transfers and foreign chunk list.
+add_library(tm_wave STATIC
+  WaveFile.cpp
+  ChunkWalk.cpp
+  ChunkWriters.cpp
+  Transfers.cpp
+  ForeignChunkList.cpp
+  ChunkKind.cpp)
+target_link_libraries(tm_wave PUBLIC tm_platform)
+target_include_directories(tm_wave PUBLIC ${CMAKE_SOURCE_DIR})
+tm_warnings(tm_wave)

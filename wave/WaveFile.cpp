@@ -1,0 +1,255 @@
+// CWaveFile: open, create and close, positioning, the chunk position table, format and chunk mask.
+#include "wave/WaveFile.h"
+
+#include <cstring>
+
+#include "platform/CodePage.h"
+#include "platform/Find.h"
+#include "platform/Path.h"
+#include "wave/ByteOrder.h"
+#include "wave/ChunkWalk.h"
+
+namespace {
+
+// Paths are refused, never cut, when they do not fit the 260-byte buffers of the jobs.
+bool PassesPathTest(const char* path)
+{
+    if (path == nullptr || std::strlen(path) > platform::kMaxPath) {
+        return false;
+    }
+    const char* dot = platform::LastChar(path, '.');
+    return dot != nullptr && (std::strcmp(dot + 1, "wav") == 0 || std::strcmp(dot + 1, "WAV") == 0);
+}
+
+}  // namespace
+
+CWaveFile::CWaveFile()
+    : m_hFile(nullptr),
+      m_nReadOnly(0),
+      m_chunkPos{},
+      m_nForeignCount(0),
+      m_pForeignHead(nullptr),
+      m_pForeignTail(nullptr),
+      m_nWriteError(0),
+      m_nErrorCode(0)
+{
+    ResetChunkTable();
+}
+
+CWaveFile::~CWaveFile()
+{
+    Close();
+    ClearForeignChunks();
+}
+
+int CWaveFile::OpenRead(const char* path)
+{
+    if (m_hFile != nullptr || !PassesPathTest(path)) {
+        return 0;
+    }
+    return TakeFile(platform::FileOpenExisting(path), 1);
+}
+
+int CWaveFile::CreateNew(const char* path)
+{
+    if (m_hFile != nullptr || !PassesPathTest(path) || platform::PathExists(path)) {
+        return 0;
+    }
+    return TakeFile(platform::FileCreateAlways(path), 0);
+}
+
+int CWaveFile::TakeFile(platform::FileHandle file, int32_t readOnly)
+{
+    if (file == nullptr) {
+        return 0;
+    }
+    m_hFile = file;
+    m_nReadOnly = readOnly;
+    m_nWriteError = 0;
+    m_nErrorCode = 0;
+    ResetChunkTable();
+    return 1;
+}
+
+int CWaveFile::Close()
+{
+    if (m_hFile == nullptr) {
+        return 0;
+    }
+    if (m_nReadOnly == 0) {
+        // The RIFF size is fixed here whatever the writer put there: file size - 8, low 32 bits.
+        const int64_t end = Seek(0, platform::kSeekEnd);
+        uint8_t riffSize[4];
+        WriteLE32(riffSize, static_cast<uint32_t>(end - 8));
+        Seek(4, platform::kSeekBegin);
+        Write(riffSize, 4);
+    }
+    m_nWriteError = platform::FileHasError(m_hFile);
+    m_nErrorCode = platform::FileErrorCode(m_hFile);
+    if (!platform::FileClose(m_hFile) && m_nReadOnly == 0) {
+        m_nWriteError = 1;
+    }
+    m_hFile = nullptr;
+    return 1;
+}
+
+int CWaveFile::IsOpen() const
+{
+    return m_hFile != nullptr;
+}
+
+uint32_t CWaveFile::GetSize()
+{
+    return static_cast<uint32_t>(GetSize64());
+}
+
+int64_t CWaveFile::GetSize64()
+{
+    if (m_hFile == nullptr) {
+        return 0;
+    }
+    const int64_t size = platform::FileSize(m_hFile);
+    return size < 0 ? 0 : size;
+}
+
+int64_t CWaveFile::Tell()
+{
+    return Seek(0, platform::kSeekCurrent);
+}
+
+int64_t CWaveFile::Seek(int64_t distance, int origin)
+{
+    if (m_hFile == nullptr) {
+        return -1;
+    }
+    return platform::FileSeek(m_hFile, distance, origin);
+}
+
+int CWaveFile::HasWriteError() const
+{
+    return m_hFile != nullptr ? platform::FileHasError(m_hFile) : m_nWriteError;
+}
+
+int CWaveFile::ErrorCode() const
+{
+    return m_hFile != nullptr ? platform::FileErrorCode(m_hFile) : m_nErrorCode;
+}
+
+uint32_t CWaveFile::ReadAtStart(uint8_t* bytes, uint32_t count)
+{
+    if (m_hFile == nullptr) {
+        return 0;
+    }
+    const int64_t saved = Tell();
+    uint32_t delivered = 0;
+    if (Seek(0, platform::kSeekBegin) == 0) {
+        delivered = Read(bytes, count);
+    }
+    Seek(saved, platform::kSeekBegin);
+    return delivered;
+}
+
+int CWaveFile::IsRiffWave()
+{
+    uint8_t head[12] = {};
+    return ReadAtStart(head, 12) == 12 && std::memcmp(head, chunk_id::kRiff, 4) == 0 &&
+           std::memcmp(head + 8, chunk_id::kWave, 4) == 0;
+}
+
+int CWaveFile::IsRf64()
+{
+    uint8_t head[4] = {};
+    return ReadAtStart(head, 4) == 4 && std::memcmp(head, chunk_id::kRf64, 4) == 0;
+}
+
+int CWaveFile::FindChunkIn(platform::FileHandle file, const char id[4], int32_t offset)
+{
+    if (file == nullptr) {
+        return 0;
+    }
+    int64_t position = 0;
+    if (!LocateChunk(file, id, &position)) {
+        platform::FileSeek(file, 0, platform::kSeekEnd);
+        return 0;
+    }
+    platform::FileSeek(file, position + offset, platform::kSeekBegin);
+    return 1;
+}
+
+int CWaveFile::FindChunk(const char id[4], int32_t offset)
+{
+    return FindChunkIn(m_hFile, id, offset);
+}
+
+int CWaveFile::SeekChunk(int kind, int32_t offset)
+{
+    const int index = ChunkKindIndex(kind);
+    if (m_hFile == nullptr || index < 0) {
+        return 0;
+    }
+    // A recorded position is trusted as it stands, so repeated look-ups cost one seek.
+    if (m_chunkPos[index] == -1) {
+        int64_t position = 0;
+        if (!LocateChunk(m_hFile, ChunkKindId(kind), &position)) {
+            Seek(0, platform::kSeekEnd);
+            return 0;
+        }
+        m_chunkPos[index] = position;
+    }
+    return Seek(m_chunkPos[index] + offset, platform::kSeekBegin) >= 0;
+}
+
+void CWaveFile::ResetChunkTable()
+{
+    for (int64_t& position : m_chunkPos) {
+        position = -1;
+    }
+}
+
+uint32_t CWaveFile::GetChunkSize(int kind)
+{
+    if (!SeekChunk(kind, 4)) {
+        return 0;
+    }
+    uint8_t size[4] = {};
+    Read(size, 4);
+    return ReadLE32(size);
+}
+
+int CWaveFile::SetChunkSize(int kind, uint32_t size)
+{
+    if (!SeekChunk(kind, 4)) {
+        return 0;
+    }
+    return WriteLE32Field(size);
+}
+
+int CWaveFile::ReadFormat(uint16_t* channels, uint16_t* bitsPerSample, uint32_t* sampleRate)
+{
+    if (!SeekChunk(CK_FMT, 8)) {
+        return 0;
+    }
+    // Tag, channels, rate, byte rate, block align, bits, and the extension size of an 18-byte body.
+    uint8_t body[18] = {};
+    uint32_t delivered = 0;
+    if (!platform::FileRead(m_hFile, body, sizeof body, &delivered) || delivered < 16) {
+        return 0;
+    }
+    *channels = ReadLE16(body + 2);
+    *sampleRate = ReadLE32(body + 4);
+    *bitsPerSample = ReadLE16(body + 14);
+    return 1;
+}
+
+int CWaveFile::GetChunkMask()
+{
+    ResetChunkTable();
+    int mask = 0;
+    for (int index = 0; index < kChunkKindCount; ++index) {
+        const int kind = 1 << index;
+        if (SeekChunk(kind, 0)) {
+            mask |= kind;
+        }
+    }
+    return mask;
+}
