@@ -1,0 +1,359 @@
+// Writes one channel of an open poly source as a mono file: layout, samples, trailing chunks.
+#include "polytomono/MonoFileWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/FileSystem.h"
+#include "wave/ByteOrder.h"
+#include "wave/ChunkCopy.h"
+#include "wave/CodingHistory.h"
+
+namespace {
+
+constexpr int64_t kChunkHeaderSize = 8;
+// Editors that stream from disk like their samples on a 32 KiB boundary; the pad chunk's header
+// and the data chunk's header must both fit in front of it, hence the 32760 limit.
+constexpr int64_t kFirstSampleOffset = 32768;
+constexpr int64_t kPadRoomLimit = kFirstSampleOffset - kChunkHeaderSize;
+// A bext of exactly this size is the 602-byte fixed part plus a 256-byte coding history.
+constexpr uint32_t kBextWithHistorySize = 858;
+constexpr int64_t kCodingHistoryOffset = kChunkHeaderSize + 602;
+// nChannels, nSamplesPerSec, nAvgBytesPerSec and nBlockAlign, from fmt body byte 2 on.
+constexpr int64_t kFmtChannelsOffset = kChunkHeaderSize + 2;
+constexpr uint32_t kFmtPatchSize = 12;
+// RIFF sizes are 32 bits and count everything after the first 8 bytes.
+constexpr uint64_t kLargestRiffFile = uint64_t{0xFFFFFFFF} + 8;
+
+std::string Hex(int64_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// Copies the bytes of one channel out of count bytes of whole (or one last partial) frames.
+template <uint32_t kBytes>
+void GatherFixed(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t* out)
+{
+    for (uint32_t frame = 0; frame < count; frame += frameSize) {
+        std::memcpy(out, in + frame, kBytes);
+        out += kBytes;
+    }
+}
+
+void Gather(const uint8_t* in, uint32_t count, uint32_t frameSize, uint32_t bytes, uint8_t* out)
+{
+    switch (bytes) {
+    case 2:
+        GatherFixed<2>(in, count, frameSize, out);
+        break;
+    case 3:
+        GatherFixed<3>(in, count, frameSize, out);
+        break;
+    case 4:
+        GatherFixed<4>(in, count, frameSize, out);
+        break;
+    default:
+        for (uint32_t frame = 0; frame < count; frame += frameSize) {
+            std::memcpy(out, in + frame, bytes);
+            out += bytes;
+        }
+        break;
+    }
+}
+
+uint32_t ZeroFillFor(uint64_t sampleBytes)
+{
+    const uint64_t rest = sampleBytes % kBlockSize;
+    return rest == 0 ? 0 : static_cast<uint32_t>(kBlockSize - rest);
+}
+
+class CMonoFileWriter {
+public:
+    CMonoFileWriter(CWaveFile& source, const char* sourcePath, const SourceFormat& format, CWaveFile& mono,
+                    const char* monoPath)
+        : m_source(source), m_sourcePath(sourcePath), m_format(format), m_mono(mono), m_monoPath(monoPath)
+    {
+    }
+
+    MonoFileResult Run(int channelIndex, IProgressBar* progress, CancelFlag* cancel, std::string* message)
+    {
+        if (!CheckLimits(message)) {
+            return MonoFileResult::Failed;
+        }
+        if (!m_mono.CreateNew(m_monoPath)) {
+            *message = DescribeCreateFailure(m_monoPath);
+            return MonoFileResult::Failed;
+        }
+        FindSourceBext();
+        if (!CopyHeader() || !WritePadAndDataHeader()) {
+            return Abandon(MonoFileResult::Failed, message);
+        }
+        const MonoFileResult samples = CopySamples(channelIndex, progress, cancel);
+        if (samples != MonoFileResult::Written) {
+            return Abandon(samples, message);
+        }
+        if (!FillAndSizeData() || !CopyTrailingChunks() || !PatchFormat() || !RewriteCodingHistory()) {
+            return Abandon(MonoFileResult::Failed, message);
+        }
+        return Finish(message);
+    }
+
+private:
+    uint32_t FrameSize() const { return static_cast<uint32_t>(m_format.channels) * m_format.bytesPerSample; }
+
+    // Refuses, before anything is created, what the fixed buffers or a RIFF file cannot hold.
+    bool CheckLimits(std::string* message) const
+    {
+        const uint32_t frameSize = FrameSize();
+        if (frameSize > kBlockSize) {
+            *message = FileMessage(m_sourcePath, "One frame of this file takes " + std::to_string(frameSize) +
+                                                     " bytes; Trackmason splits frames of at most 2048 bytes.");
+            return false;
+        }
+        const uint64_t frames = (uint64_t{m_format.dataBytes} + frameSize - 1) / frameSize;
+        const uint64_t sampleBytes = frames * m_format.bytesPerSample;
+        const uint64_t firstSample =
+            m_format.dataStart <= kPadRoomLimit ? kFirstSampleOffset : static_cast<uint64_t>(m_format.dataStart);
+        const uint64_t sourceEnd = static_cast<uint64_t>(m_source.GetSize64());
+        const uint64_t dataEnd = static_cast<uint64_t>(m_format.dataStart) + m_format.dataSize;
+        const uint64_t trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
+        if (firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFile) {
+            *message = FileMessage(m_monoPath, "The mono file would be larger than 4 GiB, more than a RIFF file "
+                                               "can hold.");
+            return false;
+        }
+        return true;
+    }
+
+    std::string ReadFailure(int64_t offset) const
+    {
+        return FileMessage(m_sourcePath, "The file could not be read at offset " + Hex(offset) + ".");
+    }
+
+    void FindSourceBext()
+    {
+        m_sourceBextPosition = -1;
+        m_sourceBextSize = 0;
+        if (m_source.SeekChunk(CK_BEXT, 0)) {
+            m_sourceBextPosition = m_source.Tell();
+            m_sourceBextSize = m_source.GetChunkSize(CK_BEXT);
+        }
+        // Chunks ahead of the samples keep their places in the mono file.
+        m_monoFmtPosition = m_format.fmtAfterData ? -1 : m_format.fmtPosition;
+        m_monoBextPosition = m_sourceBextPosition < m_format.dataPosition ? m_sourceBextPosition : -1;
+    }
+
+    // Copies count source bytes from position to the end of the mono file. A short copy is a
+    // read failure when the source delivered no more than was stored, else a write failure.
+    bool CopyRange(int64_t position, uint64_t count)
+    {
+        if (m_source.Seek(position, platform::kSeekBegin) != position) {
+            m_failure = ReadFailure(position);
+            return false;
+        }
+        const uint64_t stored = CopyBytes(m_source, m_mono, count, m_in);
+        if (stored == count) {
+            return true;
+        }
+        if (m_source.Tell() == position + static_cast<int64_t>(stored)) {
+            m_failure = ReadFailure(position + static_cast<int64_t>(stored));
+        }
+        return false;
+    }
+
+    bool WriteAt(int64_t position, const void* bytes, uint32_t count)
+    {
+        return m_mono.Seek(position, platform::kSeekBegin) == position && m_mono.Write(bytes, count) == count &&
+               m_mono.Seek(0, platform::kSeekEnd) >= 0;
+    }
+
+    bool CopyHeader() { return CopyRange(0, static_cast<uint64_t>(m_format.dataPosition)); }
+
+    bool WritePadAndDataHeader()
+    {
+        if (m_format.dataStart <= kPadRoomLimit) {
+            const auto padSize = static_cast<uint32_t>(kPadRoomLimit - m_format.dataStart);
+            if (!m_mono.WriteChunkHeader(CK_PAD, padSize) || m_mono.WriteZeros(padSize) != padSize) {
+                return false;
+            }
+        }
+        m_monoDataPosition = m_mono.Tell();
+        return m_mono.WriteChunkHeader(CK_DATA, 0) != 0;
+    }
+
+    bool FlushSamples()
+    {
+        if (m_mono.Write(m_out, m_fill) != m_fill) {
+            return false;
+        }
+        m_fill = 0;
+        return true;
+    }
+
+    MonoFileResult CopySamples(int channelIndex, IProgressBar* progress, CancelFlag* cancel)
+    {
+        const uint32_t total = m_format.dataBytes;
+        const uint32_t bytes = m_format.bytesPerSample;
+        const uint32_t frameSize = FrameSize();
+        const uint32_t readBlock = kBlockSize / frameSize * frameSize;
+        const uint32_t sampleOffset = static_cast<uint32_t>(channelIndex) * bytes;
+        progress->SetRange(0, total);
+        progress->SetPos(0);
+        if (m_source.Seek(m_format.dataStart, platform::kSeekBegin) != m_format.dataStart) {
+            m_failure = ReadFailure(m_format.dataStart);
+            return MonoFileResult::Failed;
+        }
+        m_fill = 0;
+        m_sampleBytes = 0;
+        uint32_t remaining = total;
+        while (remaining > 0) {
+            if (cancel->load(std::memory_order_relaxed) != 0) {
+                return MonoFileResult::Cancelled;
+            }
+            // Zeros first: a partial last frame still gives one sample, zero where the data ended.
+            std::memset(m_in, 0, sizeof m_in);
+            const uint32_t wanted = std::min(readBlock, remaining);
+            const uint32_t got = m_source.Read(m_in, wanted);
+            if (got != wanted) {
+                m_failure = ReadFailure(m_format.dataStart + (total - remaining) + got);
+                return MonoFileResult::Failed;
+            }
+            const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
+            if (m_fill + produced > kBlockSize && !FlushSamples()) {
+                return MonoFileResult::Failed;
+            }
+            Gather(m_in + sampleOffset, got, frameSize, bytes, m_out + m_fill);
+            m_fill += produced;
+            m_sampleBytes += produced;
+            remaining -= got;
+            progress->SetPos(total - remaining);
+        }
+        if (cancel->load(std::memory_order_relaxed) != 0) {
+            return MonoFileResult::Cancelled;
+        }
+        return FlushSamples() ? MonoFileResult::Written : MonoFileResult::Failed;
+    }
+
+    bool FillAndSizeData()
+    {
+        const uint32_t zeros = ZeroFillFor(m_sampleBytes);
+        if (m_mono.WriteZeros(zeros) != zeros) {
+            return false;
+        }
+        uint8_t size[4];
+        WriteLE32(size, static_cast<uint32_t>(m_sampleBytes + zeros));
+        return WriteAt(m_monoDataPosition + 4, size, sizeof size);
+    }
+
+    // Copies the chunks behind the source's samples one by one, so that each odd chunk gets the
+    // pad byte that some writers leave out. What is not a whole chunk (a chunk cut off by the end
+    // of the file, a few stray bytes) is copied as it stands.
+    bool CopyTrailingChunks()
+    {
+        if (m_format.truncated) {
+            return true;  // the samples run to the end of the file
+        }
+        const int64_t end = m_source.GetSize64();
+        int64_t position = ChunkEndAt(m_source, m_format.dataPosition, m_format.dataSize);
+        while (position < end) {
+            uint8_t header[kChunkHeaderSize];
+            const bool whole = end - position >= kChunkHeaderSize &&
+                               m_source.Seek(position, platform::kSeekBegin) == position &&
+                               m_source.Read(header, kChunkHeaderSize) == kChunkHeaderSize;
+            const uint32_t size = whole ? ReadLE32(header + 4) : 0;
+            if (!whole || position + kChunkHeaderSize + size > end) {
+                return CopyRange(position, static_cast<uint64_t>(end - position));
+            }
+            if (position == m_format.fmtPosition) {
+                m_monoFmtPosition = m_mono.Tell();
+            }
+            if (position == m_sourceBextPosition) {
+                m_monoBextPosition = m_mono.Tell();
+            }
+            if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
+                return false;
+            }
+            position = ChunkEndAt(m_source, position, size);
+        }
+        return true;
+    }
+
+    // nChannels 1, nAvgBytesPerSec and nBlockAlign for one sample container; the sample rate
+    // between them is written back unchanged. Everything else of the fmt body stays as copied.
+    bool PatchFormat()
+    {
+        if (m_monoFmtPosition < 0) {
+            m_failure = FileMessage(m_sourcePath, "The fmt chunk at offset " + Hex(m_format.fmtPosition) +
+                                                      " lies inside another chunk.");
+            return false;
+        }
+        uint8_t fields[kFmtPatchSize];
+        WriteLE16(fields, 1);
+        WriteLE32(fields + 2, m_format.sampleRate);
+        WriteLE32(fields + 6, m_format.sampleRate * m_format.bytesPerSample);
+        WriteLE16(fields + 10, m_format.bytesPerSample);
+        return WriteAt(m_monoFmtPosition + kFmtChannelsOffset, fields, sizeof fields);
+    }
+
+    bool RewriteCodingHistory()
+    {
+        if (m_monoBextPosition < 0 || m_sourceBextSize != kBextWithHistorySize) {
+            return true;
+        }
+        char history[kCodingHistorySize];
+        FormatCodingHistory(history, 1, m_format.bitsPerSample, m_format.sampleRate);
+        return WriteAt(m_monoBextPosition + kCodingHistoryOffset, history, sizeof history);
+    }
+
+    MonoFileResult Finish(std::string* message)
+    {
+        if (m_mono.HasWriteError()) {
+            return Abandon(MonoFileResult::Failed, message);
+        }
+        if (!m_mono.Close() || m_mono.HasWriteError()) {
+            *message = WriteFailureMessage(m_monoPath, m_mono.ErrorCode());
+            platform::DeleteFileAt(m_monoPath);
+            return MonoFileResult::Failed;
+        }
+        return MonoFileResult::Written;
+    }
+
+    MonoFileResult Abandon(MonoFileResult result, std::string* message)
+    {
+        if (result == MonoFileResult::Failed) {
+            *message = m_failure.empty() ? WriteFailureMessage(m_monoPath, m_mono.ErrorCode()) : m_failure;
+        }
+        m_mono.Close();
+        platform::DeleteFileAt(m_monoPath);
+        return result;
+    }
+
+    CWaveFile& m_source;
+    const char* m_sourcePath;
+    const SourceFormat& m_format;
+    CWaveFile& m_mono;
+    const char* m_monoPath;
+    int64_t m_sourceBextPosition = -1;
+    uint32_t m_sourceBextSize = 0;
+    int64_t m_monoDataPosition = -1;
+    int64_t m_monoFmtPosition = -1;
+    int64_t m_monoBextPosition = -1;
+    uint64_t m_sampleBytes = 0;
+    uint32_t m_fill = 0;
+    std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
+    uint8_t m_in[kBlockSize];
+    uint8_t m_out[kBlockSize];
+};
+
+}  // namespace
+
+MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
+                             int channelIndex, CWaveFile& mono, const char* monoPath,
+                             IProgressBar* progress, CancelFlag* cancel, std::string* message)
+{
+    CMonoFileWriter writer(source, sourcePath, format, mono, monoPath);
+    return writer.Run(channelIndex, progress, cancel, message);
+}

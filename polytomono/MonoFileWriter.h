@@ -1,0 +1,20 @@
+// Writes one channel of an open poly source as a mono file.
+#pragma once
+
+#include <string>
+
+#include "shell/ConvertJob.h"
+#include "wave/SourceFormat.h"
+#include "wave/WaveFile.h"
+
+enum class MonoFileResult { Written, Cancelled, Failed };
+
+// Creates monoPath with mono and writes channel channelIndex (0-based) of source into it:
+// the source's header with a one-channel fmt, a pad chunk that puts the first sample at byte
+// 32768 where the header leaves room, the channel's samples zero-filled to a multiple of 2048
+// bytes, the chunks that follow the source's samples, and the mono coding history in a bext of
+// 858 bytes. The progress bar runs from 0 to format.dataBytes. On Cancelled and Failed the file
+// is closed and removed; on Failed *message names the file and the reason.
+MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
+                             int channelIndex, CWaveFile& mono, const char* monoPath,
+                             IProgressBar* progress, CancelFlag* cancel, std::string* message);

@@ -1,0 +1,195 @@
+// The split job: every selected channel of each poly source becomes a mono file.
+#include "polytomono/SplitJob.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/Find.h"
+#include "platform/Path.h"
+#include "polytomono/MonoFileWriter.h"
+#include "wave/SourceFormat.h"
+#include "wave/WaveFile.h"
+
+namespace {
+
+// The row masks are 16 bits wide: channels beyond 16 are never written.
+constexpr int kMaskChannels = 16;
+
+using PathBuffer = char[platform::kMaxPath + 1];
+using StatusText = char[platform::kMaxPath + 32];
+
+std::string TooLongMessage(const std::string& path)
+{
+    return FileMessage(path.c_str(), "The path is longer than 259 bytes.");
+}
+
+// "<subfolder>/<stem>_<n>.wav"; 0 (out empty) when the path would not fit.
+int BuildMonoPath(PathBuffer out, const char* subfolder, const char* stem, int channel)
+{
+    PathBuffer name;
+    const int length = std::snprintf(name, sizeof name, "%s_%d.wav", stem, channel);
+    if (length < 0 || static_cast<std::size_t>(length) > platform::kMaxPath) {
+        out[0] = '\0';
+        return 0;
+    }
+    return platform::JoinPath(out, subfolder, name);
+}
+
+std::string MonoPathText(const char* subfolder, const char* stem, int channel)
+{
+    return std::string(subfolder) + platform::kSeparator + stem + "_" + std::to_string(channel) + ".wav";
+}
+
+class CSplitJob {
+public:
+    CSplitJob(IStatusLine* statusLine1, IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel,
+              const QuestionCallback& ask, const ReportCallback& report)
+        : m_statusLine1(statusLine1),
+          m_statusLine2(statusLine2),
+          m_progress(progress),
+          m_cancel(cancel),
+          m_ask(ask),
+          m_report(report)
+    {
+    }
+
+    JobOutcome Run(const SplitRequest& request)
+    {
+        for (const SplitRow& row : request.rows) {
+            JobOutcome outcome = SplitSource(row, request.outFolder);
+            if (outcome.result != JobResult::Completed) {
+                return outcome;
+            }
+        }
+        return {};
+    }
+
+private:
+    JobOutcome Fail(std::string message)
+    {
+        m_report(message);
+        return {JobResult::Failed, std::move(message)};
+    }
+
+    // Asks before any existing mono file of the row is replaced, and deletes those the user gives
+    // up. Every set bit of the mask is checked: the source is not open yet, so its channel count
+    // is not known.
+    JobOutcome ClearExisting(const SplitRow& row, const char* subfolder, const char* stem)
+    {
+        std::vector<std::string> existing;
+        for (int channel = 1; channel <= kMaskChannels; ++channel) {
+            if ((row.selectedMask & (1u << (channel - 1))) == 0) {
+                continue;
+            }
+            PathBuffer path;
+            if (!BuildMonoPath(path, subfolder, stem, channel)) {
+                return Fail(TooLongMessage(MonoPathText(subfolder, stem, channel)));
+            }
+            if (platform::PathExists(path)) {
+                existing.emplace_back(path);
+            }
+        }
+        if (existing.empty()) {
+            return {};
+        }
+        // One path a line, a blank line, then the question: with one path the same text as the
+        // merge job's question.
+        std::string question;
+        for (const std::string& path : existing) {
+            question += (question.empty() ? "" : "\r\n") + path;
+        }
+        question += "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
+        if (m_ask(question) != Answer::Ok) {
+            return {JobResult::Refused, {}};
+        }
+        // A file that cannot be deleted is found again by CreateNew, which then names it.
+        for (const std::string& path : existing) {
+            platform::DeleteFileAt(path.c_str());
+        }
+        return {};
+    }
+
+    JobOutcome SplitSource(const SplitRow& row, const std::string& outFolder)
+    {
+        PathBuffer stem;
+        if (!platform::CopyPath(stem, row.fileName.c_str())) {
+            return Fail(TooLongMessage(row.fileName));
+        }
+        if (char* dot = platform::LastChar(stem, '.')) {
+            *dot = '\0';
+        }
+        m_statusLine1->SetText("Poly to Mono");
+        m_statusLine2->SetText(stem);
+
+        PathBuffer subfolder;
+        if (!platform::JoinPath(subfolder, outFolder.c_str(), stem)) {
+            return Fail(TooLongMessage(outFolder + platform::kSeparator + stem));
+        }
+        JobOutcome cleared = ClearExisting(row, subfolder, stem);
+        if (cleared.result != JobResult::Completed) {
+            return cleared;
+        }
+
+        const char* sourcePath = row.filePath.c_str();
+        if (!m_source.OpenRead(sourcePath)) {
+            return Fail(DescribeOpenFailure(sourcePath));
+        }
+        SourceFormat format;
+        std::string message;
+        if (!ReadSourceFormat(m_source, sourcePath, &format, &message)) {
+            m_source.Close();
+            return Fail(message);
+        }
+        // The folder may exist from an earlier run or row; CreateNew reports a folder that is missing.
+        platform::CreateFolder(subfolder);
+
+        const int channels = std::min<int>(format.channels, kMaskChannels);
+        for (int index = 0; index < channels; ++index) {
+            if ((row.selectedMask & (1u << index)) == 0) {
+                continue;
+            }
+            PathBuffer monoPath;
+            BuildMonoPath(monoPath, subfolder, stem, index + 1);
+            StatusText status;
+            std::snprintf(status, sizeof status, "%s\tChannel %d", stem, index + 1);
+            m_statusLine2->SetText(status);
+            const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, index, m_mono, monoPath,
+                                                        m_progress, m_cancel, &message);
+            if (result != MonoFileResult::Written) {
+                m_source.Close();
+                return result == MonoFileResult::Cancelled ? JobOutcome{JobResult::Cancelled, {}} : Fail(message);
+            }
+        }
+        StatusText status;
+        std::snprintf(status, sizeof status, "%s\tFinish !", stem);
+        m_statusLine2->SetText(status);
+        m_source.Close();
+        if (format.truncated) {
+            m_report(TruncationWarning(sourcePath, format));
+        }
+        return {};
+    }
+
+    IStatusLine* m_statusLine1;
+    IStatusLine* m_statusLine2;
+    IProgressBar* m_progress;
+    CancelFlag* m_cancel;
+    const QuestionCallback& m_ask;
+    const ReportCallback& m_report;
+    CWaveFile m_source;
+    CWaveFile m_mono;
+};
+
+}  // namespace
+
+JobOutcome RunSplitJob(const SplitRequest& request, IStatusLine* statusLine1, IStatusLine* statusLine2,
+                       IProgressBar* progress, CancelFlag* cancel, const QuestionCallback& ask,
+                       const ReportCallback& report)
+{
+    CSplitJob job(statusLine1, statusLine2, progress, cancel, ask, report);
+    return job.Run(request);
+}
