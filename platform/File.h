@@ -5,6 +5,12 @@
 
 namespace platform {
 
+// Bytes a handle buffers: reads ahead and writes behind in windows of this size,
+// so the 2048-byte transfers of the wave layer cost no system call each. Larger
+// windows bought nothing measurable on streaming copies, and a folder scan
+// reads one window per file it opens.
+inline constexpr uint32_t kFileBufferSize = 64 * 1024;
+
 // Origins for FileSeek, numbered like the classic file API.
 enum SeekOrigin : int { kSeekBegin = 0, kSeekCurrent = 1, kSeekEnd = 2 };
 
@@ -13,11 +19,15 @@ using FileHandle = FileObject*;
 
 // Opens an existing file for reading. No sharing: while the handle is open no
 // other open of the same file (in this process, or in another that honours
-// flock) succeeds. Returns nullptr on failure (missing, a folder, held, path too long).
+// flock) succeeds. The last component of the path is matched exactly, else
+// without regard to ASCII case. Returns nullptr on failure (missing, not a
+// regular file, held, path too long).
 FileHandle FileOpenExisting(const char* path);
 
-// Creates (or truncates) a file for reading and writing, without sharing.
-// Callers run the existence test first; this call does not refuse an existing file.
+// Creates (or truncates) a file for reading and writing, without sharing, under
+// the exact name given; new files get mode 0666 less the umask. Callers run the
+// existence test first; this call does not refuse an existing file, but one
+// that is held stays untouched.
 FileHandle FileCreateAlways(const char* path);
 
 // Reads up to count bytes; *delivered gets the number read (0 at the end).
@@ -25,16 +35,22 @@ FileHandle FileCreateAlways(const char* path);
 int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered);
 
 // Writes count bytes; *written gets the number stored. Returns 1 when the call
-// succeeded. After a failed flush the handle is in error: writes store nothing.
+// succeeded. Writes are held in the handle's buffer and reach the file when it
+// fills, on a seek out of it, or on close; a full disk is therefore reported by
+// that later write, seek or close. After a failed flush the handle is in error:
+// writes store nothing (*written 0, result 0). A handle from FileOpenExisting
+// refuses writes.
 int FileWrite(FileHandle file, const void* buffer, uint32_t count, uint32_t* written);
 
-// Moves the position; returns the new position, or -1 on failure.
+// Moves the position; returns the new position, or -1 on failure (a target
+// before the start, an unknown origin, a handle in error, or a flush that failed).
 int64_t FileSeek(FileHandle file, int64_t distance, int origin);
 
 // The file's size in bytes (including bytes still held in the write buffer); -1 on failure.
 int64_t FileSize(FileHandle file);
 
-// 1 once any write, flush or seek of this handle has failed (sticky).
+// 1 once a write, flush or seek of this handle has failed to store buffered
+// bytes (sticky). Reads that fail, and seeks refused for their target, do not count.
 int FileHasError(FileHandle file);
 
 // errno of the first failure recorded on this handle (0 when none).

@@ -9,17 +9,21 @@ namespace platform {
 
 struct FindData {
     char name[kMaxPath + 1];  // the entry's name, as the file system has it
-    int isDirectory;          // 1 for a folder
+    int isDirectory;          // 1 for a folder (also a link to one)
     uint64_t size;            // bytes, 0 for folders
+    int isHidden;             // 1 when the name begins with "." ("." and ".." too)
 };
 
 struct FindObject;
 using FindHandle = FindObject*;
 
 // Starts a search. The last component of the pattern may hold '*' and '?'
-// wildcards, compared without regard to ASCII case; a pattern without
-// wildcards names one entry, matched exactly or else case-blind. A search on
-// the root "/" finds nothing. Returns nullptr when nothing is found.
+// wildcards, compared without regard to ASCII case ("*.*" matches every name,
+// "." and ".." included); a pattern without wildcards names one entry, matched
+// exactly or else case-blind. Folders along the pattern are taken as they are;
+// an empty folder part ("/*.wav") is the root. Entries come in directory order,
+// unsorted. A search on the root "/", or on any pattern ending in "/", finds
+// nothing. Returns nullptr when nothing is found.
 FindHandle FindFirst(const char* pattern, FindData* data);
 
 // Next entry of the search; 1 when one was found.
@@ -27,7 +31,8 @@ int FindNext(FindHandle search, FindData* data);
 
 void FindClose(FindHandle search);
 
-// 1 when a find-first on the exact path finds an entry (file or folder).
+// 1 when a find-first on the exact path finds an entry (file or folder);
+// '*' and '?' in path are taken as plain characters of a name.
 int PathExists(const char* path);
 
 }  // namespace platform

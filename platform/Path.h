@@ -10,12 +10,17 @@ inline constexpr std::size_t kMaxPath = 259;
 
 inline constexpr char kSeparator = '/';
 
-// Writes folder + exactly one '/' + name into out (kMaxPath + 1 bytes).
-// An empty folder gives "/name". Returns 0, with out empty, when the result
-// would not fit: a path is refused, never cut.
+// Writes folder + exactly one '/' + name into out (kMaxPath + 1 bytes): a
+// folder that ends in '/' gets none added, and leading '/' of name are dropped.
+// An empty folder gives "/name". out may be folder or name itself. Returns 0,
+// with out empty, when the result would not fit: a path is refused, never cut.
 int JoinPath(char* out, const char* folder, const char* name);
 
 // Copies text into out (kMaxPath + 1 bytes); 0 (out empty) when it does not fit.
+// out may be text itself.
 int CopyPath(char* out, const char* text);
+
+// 1 when path is not null and at most kMaxPath bytes long.
+int IsPathWithinLimit(const char* path);
 
 }  // namespace platform

@@ -1,0 +1,338 @@
+// Buffered, exclusive file handles on POSIX descriptors.
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/ExclusiveFiles.h"
+#include "platform/NameMatch.h"
+#include "platform/Path.h"
+#include "platform/SystemCalls.h"
+
+namespace platform {
+
+// One window of the file, [bufferStart, bufferStart + bufferFill), mirrors
+// the file's content; the part [dirtyBegin, dirtyEnd) of it still has to be
+// written. Every byte inside the window is valid, so rewriting the whole dirty
+// range at once never stores stale bytes.
+struct FileObject {
+    int fd = -1;
+    FileIdentity identity{};
+    bool writable = false;
+    unsigned char* buffer = nullptr;
+    int64_t bufferStart = 0;
+    std::size_t bufferFill = 0;
+    std::size_t dirtyBegin = 0;
+    std::size_t dirtyEnd = 0;
+    int64_t position = 0;
+    int64_t diskSize = 0;  // what the file holds on disk, without the window
+    bool failed = false;
+    int errorCode = 0;
+};
+
+namespace {
+
+constexpr std::size_t kBufferSize = kFileBufferSize;
+
+int64_t LogicalSize(const FileObject* file)
+{
+    return std::max(file->diskSize, file->bufferStart + static_cast<int64_t>(file->bufferFill));
+}
+
+bool InWindow(const FileObject* file, int64_t position)
+{
+    return position >= file->bufferStart &&
+           position < file->bufferStart + static_cast<int64_t>(file->bufferFill);
+}
+
+void RecordFailure(FileObject* file, int error)
+{
+    if (!file->failed) {
+        file->failed = true;
+        file->errorCode = error;
+    }
+    // What the window held may never reach the disk, so it no longer mirrors
+    // the file: drop it and take the size from the disk again.
+    file->bufferFill = 0;
+    file->dirtyBegin = file->dirtyEnd = 0;
+    struct stat info;
+    if (fstat(file->fd, &info) == 0) {
+        file->diskSize = info.st_size;
+    }
+}
+
+bool Flush(FileObject* file)
+{
+    if (file->dirtyBegin == file->dirtyEnd) {
+        return true;
+    }
+    const SystemCalls& calls = CurrentSystemCalls();
+    std::size_t done = file->dirtyBegin;
+    while (done < file->dirtyEnd) {
+        ssize_t stored = calls.pwrite(file->fd, file->buffer + done, file->dirtyEnd - done,
+                                      static_cast<off_t>(file->bufferStart + static_cast<int64_t>(done)));
+        if (stored < 0 && errno == EINTR) {
+            continue;
+        }
+        if (stored <= 0) {
+            // A write that stores nothing without saying why is a full medium.
+            RecordFailure(file, stored < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += static_cast<std::size_t>(stored);
+    }
+    file->diskSize = std::max(file->diskSize, file->bufferStart + static_cast<int64_t>(file->dirtyEnd));
+    file->dirtyBegin = file->dirtyEnd = 0;
+    return true;
+}
+
+// Starts a new window at the current position, read ahead from the disk.
+bool Refill(FileObject* file)
+{
+    if (!Flush(file)) {
+        return false;
+    }
+    file->bufferStart = file->position;
+    file->bufferFill = 0;
+    int64_t available = file->diskSize - file->position;
+    std::size_t wanted = available < static_cast<int64_t>(kBufferSize)
+                             ? static_cast<std::size_t>(std::max<int64_t>(available, 0))
+                             : kBufferSize;
+    const SystemCalls& calls = CurrentSystemCalls();
+    while (file->bufferFill < wanted) {
+        ssize_t got = calls.pread(file->fd, file->buffer + file->bufferFill, wanted - file->bufferFill,
+                                  static_cast<off_t>(file->bufferStart + static_cast<int64_t>(file->bufferFill)));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        file->bufferFill += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+void MarkDirty(FileObject* file, std::size_t begin, std::size_t end)
+{
+    if (file->dirtyBegin == file->dirtyEnd) {
+        file->dirtyBegin = begin;
+        file->dirtyEnd = end;
+    } else {
+        file->dirtyBegin = std::min(file->dirtyBegin, begin);
+        file->dirtyEnd = std::max(file->dirtyEnd, end);
+    }
+}
+
+// Opens path and claims it. O_NONBLOCK keeps a FIFO from stalling the open;
+// anything but a regular file (a folder, a device, a pipe) is refused.
+FileHandle OpenClaimed(const char* path, int flags, bool truncate)
+{
+    int fd;
+    do {
+        fd = open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FileIdentity identity{info.st_dev, info.st_ino};
+    if (!ClaimExclusive(fd, identity)) {
+        close(fd);
+        return nullptr;
+    }
+    // Truncated only once the file is ours: O_TRUNC would have cut a file
+    // that another holder still has open.
+    auto* file = new (std::nothrow) FileObject;
+    unsigned char* buffer = new (std::nothrow) unsigned char[kBufferSize];
+    if (file == nullptr || buffer == nullptr || (truncate && ftruncate(fd, 0) != 0)) {
+        delete file;
+        delete[] buffer;
+        close(fd);
+        ReleaseExclusive(identity);
+        return nullptr;
+    }
+    file->fd = fd;
+    file->identity = identity;
+    file->writable = (flags & O_ACCMODE) == O_RDWR;
+    file->buffer = buffer;
+    file->diskSize = truncate ? 0 : info.st_size;
+    return file;
+}
+
+}  // namespace
+
+FileHandle FileOpenExisting(const char* path)
+{
+    char resolved[kMaxPath + 1];
+    if (!ResolveExactPath(path, resolved)) {
+        return nullptr;
+    }
+    return OpenClaimed(resolved, O_RDONLY, false);
+}
+
+FileHandle FileCreateAlways(const char* path)
+{
+    if (!IsPathWithinLimit(path)) {
+        return nullptr;
+    }
+    return OpenClaimed(path, O_RDWR | O_CREAT, true);
+}
+
+int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered)
+{
+    uint32_t done = 0;
+    if (delivered != nullptr) {
+        *delivered = 0;
+    }
+    if (file == nullptr || (buffer == nullptr && count > 0)) {
+        return 0;
+    }
+    auto* out = static_cast<unsigned char*>(buffer);
+    int result = 1;
+    while (done < count) {
+        if (!InWindow(file, file->position)) {
+            if (file->position >= LogicalSize(file)) {
+                break;
+            }
+            if (!Refill(file)) {
+                result = 0;
+                break;
+            }
+            if (file->bufferFill == 0) {
+                break;
+            }
+        }
+        std::size_t offset = static_cast<std::size_t>(file->position - file->bufferStart);
+        std::size_t n = std::min<std::size_t>(count - done, file->bufferFill - offset);
+        std::memcpy(out + done, file->buffer + offset, n);
+        done += static_cast<uint32_t>(n);
+        file->position += static_cast<int64_t>(n);
+    }
+    if (delivered != nullptr) {
+        *delivered = done;
+    }
+    return result;
+}
+
+int FileWrite(FileHandle file, const void* buffer, uint32_t count, uint32_t* written)
+{
+    if (written != nullptr) {
+        *written = 0;
+    }
+    if (file == nullptr || !file->writable || file->failed || (buffer == nullptr && count > 0)) {
+        return 0;
+    }
+    const auto* in = static_cast<const unsigned char*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        int64_t offset = file->position - file->bufferStart;
+        if (offset < 0 || offset > static_cast<int64_t>(file->bufferFill) ||
+            offset >= static_cast<int64_t>(kBufferSize)) {
+            // Whatever this call had put in the window went down with the
+            // flush, so it reports nothing stored.
+            if (!Flush(file)) {
+                return 0;
+            }
+            file->bufferStart = file->position;
+            file->bufferFill = 0;
+            offset = 0;
+        }
+        std::size_t start = static_cast<std::size_t>(offset);
+        std::size_t n = std::min<std::size_t>(count - done, kBufferSize - start);
+        std::memcpy(file->buffer + start, in + done, n);
+        MarkDirty(file, start, start + n);
+        file->bufferFill = std::max(file->bufferFill, start + n);
+        done += static_cast<uint32_t>(n);
+        file->position += static_cast<int64_t>(n);
+    }
+    if (written != nullptr) {
+        *written = done;
+    }
+    return 1;
+}
+
+int64_t FileSeek(FileHandle file, int64_t distance, int origin)
+{
+    if (file == nullptr || file->failed) {
+        return -1;
+    }
+    int64_t base;
+    switch (origin) {
+    case kSeekBegin:
+        base = 0;
+        break;
+    case kSeekCurrent:
+        base = file->position;
+        break;
+    case kSeekEnd:
+        base = LogicalSize(file);
+        break;
+    default:
+        return -1;
+    }
+    if (distance > 0 && base > std::numeric_limits<int64_t>::max() - distance) {
+        return -1;
+    }
+    int64_t target = base + distance;
+    if (target < 0) {
+        return -1;
+    }
+    // Leaving the window flushes now rather than at the next write, so a full
+    // disk is reported by this seek already.
+    bool leavesWindow = target < file->bufferStart ||
+                        target > file->bufferStart + static_cast<int64_t>(file->bufferFill);
+    if (leavesWindow && !Flush(file)) {
+        return -1;
+    }
+    file->position = target;
+    return target;
+}
+
+int64_t FileSize(FileHandle file)
+{
+    return file != nullptr ? LogicalSize(file) : -1;
+}
+
+int FileHasError(FileHandle file)
+{
+    return file != nullptr && file->failed ? 1 : 0;
+}
+
+int FileErrorCode(FileHandle file)
+{
+    return file != nullptr ? file->errorCode : 0;
+}
+
+int FileClose(FileHandle file)
+{
+    if (file == nullptr) {
+        return 0;
+    }
+    bool stored = Flush(file) && !file->failed;
+    if (close(file->fd) != 0 && errno != EINTR) {
+        stored = false;
+    }
+    ReleaseExclusive(file->identity);
+    delete[] file->buffer;
+    delete file;
+    return stored ? 1 : 0;
+}
+
+}  // namespace platform

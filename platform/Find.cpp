@@ -1,0 +1,111 @@
+// Directory search on POSIX: one exact entry, or a case-blind wildcard walk of readdir.
+#include "platform/Find.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <new>
+
+#include "platform/NameMatch.h"
+
+namespace platform {
+
+struct FindObject {
+    DIR* dir = nullptr;  // null for a search on one exact name, which is done after the first
+    char pattern[kMaxPath + 1] = {};
+};
+
+namespace {
+
+// Links count as what they point at, so a linked folder lists as a folder; a
+// dangling link lists as a file of size 0. An entry that vanished gives false.
+bool Describe(int folderFd, const char* name, FindData* data)
+{
+    struct stat info;
+    if (fstatat(folderFd, name, &info, 0) != 0 &&
+        fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    std::strcpy(data->name, name);
+    data->isDirectory = S_ISDIR(info.st_mode) ? 1 : 0;
+    data->isHidden = name[0] == '.' ? 1 : 0;
+    data->size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+    return true;
+}
+
+bool NextMatch(FindObject* search, FindData* data)
+{
+    while (dirent* entry = readdir(search->dir)) {
+        if (MatchWildcard(search->pattern, entry->d_name) &&
+            Describe(dirfd(search->dir), entry->d_name, data)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+FindHandle FindFirst(const char* pattern, FindData* data)
+{
+    if (data == nullptr || !IsPathWithinLimit(pattern)) {
+        return nullptr;
+    }
+    char folder[kMaxPath + 1];
+    const char* last = SplitLastComponent(pattern, folder);
+    if (*last == '\0') {
+        return nullptr;
+    }
+    if (!HasWildcard(last)) {
+        char resolved[kMaxPath + 1];
+        if (!ResolveExactPath(pattern, resolved)) {
+            return nullptr;
+        }
+        const char* name = resolved + (last - pattern);
+        if (!Describe(AT_FDCWD, resolved, data)) {
+            return nullptr;
+        }
+        std::strcpy(data->name, name);
+        return new (std::nothrow) FindObject;
+    }
+    auto* search = new (std::nothrow) FindObject;
+    if (search == nullptr) {
+        return nullptr;
+    }
+    std::strcpy(search->pattern, last);
+    search->dir = opendir(folder);
+    if (search->dir == nullptr || !NextMatch(search, data)) {
+        FindClose(search);
+        return nullptr;
+    }
+    return search;
+}
+
+int FindNext(FindHandle search, FindData* data)
+{
+    if (search == nullptr || search->dir == nullptr || data == nullptr) {
+        return 0;
+    }
+    return NextMatch(search, data) ? 1 : 0;
+}
+
+void FindClose(FindHandle search)
+{
+    if (search == nullptr) {
+        return;
+    }
+    if (search->dir != nullptr) {
+        closedir(search->dir);
+    }
+    delete search;
+}
+
+int PathExists(const char* path)
+{
+    char resolved[kMaxPath + 1];
+    return ResolveExactPath(path, resolved);
+}
+
+}  // namespace platform

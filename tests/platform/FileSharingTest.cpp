@@ -1,0 +1,212 @@
+// Opening files: no sharing within the process or with others, open modes,
+// what can't be opened, and the mode and descriptor flags of what is made.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "platform/File.h"
+#include "tests/platform/ScratchFolder.h"
+
+namespace {
+
+using platform::FileHandle;
+
+// Runs body in a child process and returns its exit status (-1 when it died).
+template <typename Body>
+int InChild(Body body)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+TEST(FileSharing, HeldFileCannotBeOpenedAgainInProcess)
+{
+    ScratchFolder scratch;
+    std::string path = scratch.Put("take.wav", "RIFF1234WAVE");
+    FileHandle held = platform::FileOpenExisting(path.c_str());
+    ASSERT_NE(held, nullptr);
+
+    EXPECT_EQ(platform::FileOpenExisting(path.c_str()), nullptr);
+    // The same file under a case-blind name is the same held file.
+    EXPECT_EQ(platform::FileOpenExisting(scratch.Join("TAKE.WAV").c_str()), nullptr);
+    // A create-always of a held file fails and leaves its bytes alone.
+    EXPECT_EQ(platform::FileCreateAlways(path.c_str()), nullptr);
+    EXPECT_EQ(ReadWholeFile(path), "RIFF1234WAVE");
+
+    ASSERT_EQ(platform::FileClose(held), 1);
+    FileHandle again = platform::FileOpenExisting(path.c_str());
+    EXPECT_NE(again, nullptr);
+    platform::FileClose(again);
+}
+
+TEST(FileSharing, CreatedFileIsHeldToo)
+{
+    ScratchFolder scratch;
+    std::string path = scratch.Join("new.wav");
+    FileHandle created = platform::FileCreateAlways(path.c_str());
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(platform::FileOpenExisting(path.c_str()), nullptr);
+    EXPECT_EQ(platform::FileCreateAlways(path.c_str()), nullptr);
+    platform::FileClose(created);
+}
+
+TEST(FileSharing, AnotherProcessCannotLockAHeldFile)
+{
+    ScratchFolder scratch;
+    std::string path = scratch.Put("take.wav", "RIFF");
+    FileHandle held = platform::FileOpenExisting(path.c_str());
+    ASSERT_NE(held, nullptr);
+    int result = InChild([&] {
+        int fd = open(path.c_str(), O_RDONLY);
+        if (fd < 0) {
+            return 2;
+        }
+        return flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0) << "another process got the lock on a held file";
+    platform::FileClose(held);
+    EXPECT_EQ(InChild([&] {
+                  int fd = open(path.c_str(), O_RDONLY);
+                  return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+              }),
+              0)
+        << "closing did not give the file up";
+}
+
+TEST(FileSharing, FileLockedByAnotherProcessCannotBeOpened)
+{
+    ScratchFolder scratch;
+    std::string path = scratch.Put("take.wav", "RIFF");
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int fd = open(path.c_str(), O_RDONLY);
+        char signal = (fd >= 0 && flock(fd, LOCK_EX) == 0) ? 'y' : 'n';
+        (void)!write(ready[1], &signal, 1);
+        (void)!read(release[0], &signal, 1);
+        _exit(0);
+    }
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    ASSERT_EQ(signal, 'y');
+
+    EXPECT_EQ(platform::FileOpenExisting(path.c_str()), nullptr);
+    EXPECT_EQ(platform::FileCreateAlways(path.c_str()), nullptr);
+    EXPECT_EQ(ReadWholeFile(path), "RIFF");
+
+    ASSERT_EQ(write(release[1], "x", 1), 1);
+    waitpid(child, nullptr, 0);
+    FileHandle after = platform::FileOpenExisting(path.c_str());
+    EXPECT_NE(after, nullptr);
+    platform::FileClose(after);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) {
+        close(fd);
+    }
+}
+
+TEST(FileOpen, OnlyRegularFilesOpen)
+{
+    ScratchFolder scratch;
+    std::string folder = scratch.MakeFolder("x.wav");
+    std::string fifo = scratch.Join("pipe.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    EXPECT_EQ(platform::FileOpenExisting(folder.c_str()), nullptr);
+    EXPECT_EQ(platform::FileCreateAlways(folder.c_str()), nullptr);
+    // A FIFO without a writer would block a plain open forever.
+    EXPECT_EQ(platform::FileOpenExisting(fifo.c_str()), nullptr);
+    EXPECT_EQ(platform::FileCreateAlways(fifo.c_str()), nullptr);
+    EXPECT_EQ(platform::FileOpenExisting(scratch.Join("missing.wav").c_str()), nullptr);
+    EXPECT_EQ(platform::FileCreateAlways(scratch.Join("no/such/folder.wav").c_str()), nullptr);
+}
+
+TEST(FileOpen, CreateAlwaysTruncatesAndOpenExistingNeverWrites)
+{
+    ScratchFolder scratch;
+    std::string path = scratch.Put("take.wav", "old content");
+    FileHandle reader = platform::FileOpenExisting(path.c_str());
+    ASSERT_NE(reader, nullptr);
+    uint32_t written = 99;
+    EXPECT_EQ(platform::FileWrite(reader, "x", 1, &written), 0);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(platform::FileClose(reader), 1);
+    EXPECT_EQ(ReadWholeFile(path), "old content");
+
+    FileHandle writer = platform::FileCreateAlways(path.c_str());
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(platform::FileSize(writer), 0);
+    EXPECT_EQ(platform::FileClose(writer), 1);
+    EXPECT_EQ(ReadWholeFile(path), "");
+}
+
+TEST(FileOpen, OpenExistingFindsACaseBlindName)
+{
+    ScratchFolder scratch;
+    scratch.Put("Take_1.WAV", "abc");
+    FileHandle file = platform::FileOpenExisting(scratch.Join("take_1.wav").c_str());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(platform::FileSize(file), 3);
+    platform::FileClose(file);
+}
+
+TEST(FileOpen, NewFilesGet0666LessTheUmask)
+{
+    ScratchFolder scratch;
+    for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        std::string path = scratch.Join("mode" + std::to_string(mask) + ".wav");
+        mode_t previous = umask(mask);
+        FileHandle file = platform::FileCreateAlways(path.c_str());
+        umask(previous);
+        ASSERT_NE(file, nullptr);
+        platform::FileClose(file);
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
+    }
+}
+
+TEST(FileOpen, DescriptorsAreClosedOnExec)
+{
+    ScratchFolder scratch;
+    std::string path = scratch.Put("take.wav", "RIFF");
+    FileHandle file = platform::FileOpenExisting(path.c_str());
+    ASSERT_NE(file, nullptr);
+    // Find our descriptor among the process's open ones by what it names.
+    std::string canonical = std::filesystem::canonical(path).string();
+    int found = -1;
+    DIR* fds = opendir("/proc/self/fd");
+    ASSERT_NE(fds, nullptr);
+    while (dirent* entry = readdir(fds)) {
+        char target[PATH_MAX] = {};
+        std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        if (readlink(link.c_str(), target, sizeof target - 1) > 0 && canonical == target) {
+            found = std::stoi(entry->d_name);
+        }
+    }
+    closedir(fds);
+    ASSERT_GE(found, 0);
+    EXPECT_NE(fcntl(found, F_GETFD) & FD_CLOEXEC, 0);
+    platform::FileClose(file);
+}
+
+}  // namespace
