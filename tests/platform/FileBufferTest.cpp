@@ -12,7 +12,7 @@
 
 #include "platform/File.h"
 #include "platform/SystemCalls.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/platform/FolderFiles.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(AroundTheBuffer, FileBufferBySize,
 TEST_P(FileBufferBySize, WrittenBytesReadBackBeforeAndAfterClose)
 {
     const std::size_t size = GetParam();
-    ScratchFolder scratch;
-    std::string path = scratch.Join("take.wav");
+    testsupport::TempFolder scratch;
+    std::string path = scratch.File("take.wav");
     std::vector<uint8_t> model = Pattern(size, 7);
 
     FileHandle file = platform::FileCreateAlways(path.c_str());
@@ -105,7 +105,7 @@ TEST_P(FileBufferBySize, WrittenBytesReadBackBeforeAndAfterClose)
     EXPECT_EQ(ReadAt(file, static_cast<int64_t>(model.size() - 101), 200), Slice(model, model.size() - 101, 200));
     ASSERT_EQ(platform::FileClose(file), 1);
 
-    EXPECT_EQ(ReadFileBytes(path), model);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), model);
 
     file = platform::FileOpenExisting(path.c_str());
     ASSERT_NE(file, nullptr);
@@ -124,8 +124,8 @@ TEST_P(FileBufferBySize, WrittenBytesReadBackBeforeAndAfterClose)
 // between the window, the disk and the size shows as a difference.
 TEST(FileBuffer, RandomTransfersMatchAPlainModel)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Join("model.wav");
+    testsupport::TempFolder scratch;
+    std::string path = scratch.File("model.wav");
     FileHandle file = platform::FileCreateAlways(path.c_str());
     ASSERT_NE(file, nullptr);
     std::vector<uint8_t> model;
@@ -168,13 +168,13 @@ TEST(FileBuffer, RandomTransfersMatchAPlainModel)
         ASSERT_EQ(platform::FileSeek(file, 0, platform::kSeekCurrent), position) << "step " << step;
     }
     ASSERT_EQ(platform::FileClose(file), 1);
-    EXPECT_EQ(ReadFileBytes(path), model);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), model);
 }
 
 TEST(FileBuffer, SeekOriginsAndRefusedTargets)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Put("seek.wav", std::string(5000, 'x'));
+    testsupport::TempFolder scratch;
+    std::string path = PutFile(scratch, "seek.wav", std::string(5000, 'x'));
     FileHandle file = platform::FileOpenExisting(path.c_str());
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(platform::FileSeek(file, 100, platform::kSeekBegin), 100);
@@ -225,8 +225,8 @@ private:
 
 TEST_F(FileBufferCalls, SmallTransfersCostOneCallPerWindow)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Join("calls.wav");
+    testsupport::TempFolder scratch;
+    std::string path = scratch.File("calls.wav");
     const std::size_t size = 4 * kFileBufferSize + 12345;
     std::vector<uint8_t> data = Pattern(size, 3);
     const int windows = static_cast<int>((size + kFileBufferSize - 1) / kFileBufferSize);
@@ -253,8 +253,8 @@ TEST_F(FileBufferCalls, SmallTransfersCostOneCallPerWindow)
 
 TEST_F(FileBufferCalls, SeekInsideTheWindowKeepsIt)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Put("window.wav", std::string(3 * kFileBufferSize, 'w'));
+    testsupport::TempFolder scratch;
+    std::string path = PutFile(scratch, "window.wav", std::string(3 * kFileBufferSize, 'w'));
     FileHandle file = platform::FileOpenExisting(path.c_str());
     ASSERT_NE(file, nullptr);
     uint8_t piece[2048];
@@ -274,8 +274,8 @@ TEST_F(FileBufferCalls, SeekInsideTheWindowKeepsIt)
 TEST_F(FileBufferCalls, PatchingAFieldBehindTheWindowWritesOnlyTheField)
 {
     // The pattern of fixing a size field at the front after streaming samples.
-    ScratchFolder scratch;
-    std::string path = scratch.Join("patch.wav");
+    testsupport::TempFolder scratch;
+    std::string path = scratch.File("patch.wav");
     std::vector<uint8_t> data = Pattern(2 * kFileBufferSize, 5);
     FileHandle file = platform::FileCreateAlways(path.c_str());
     ASSERT_NE(file, nullptr);
@@ -287,7 +287,7 @@ TEST_F(FileBufferCalls, PatchingAFieldBehindTheWindowWritesOnlyTheField)
     ASSERT_EQ(platform::FileClose(file), 1);
     EXPECT_EQ(CallCounter::writes, 3);
     std::copy(size, size + 4, data.begin() + 4);
-    EXPECT_EQ(ReadFileBytes(path), data);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), data);
 }
 
 }  // namespace

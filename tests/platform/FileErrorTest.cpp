@@ -13,7 +13,7 @@
 
 #include "platform/File.h"
 #include "platform/SystemCalls.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/platform/FolderFiles.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ protected:
     {
         FaultyDisk::Reset();
         platform::SetSystemCalls(&m_calls);
-        m_file = platform::FileCreateAlways(m_scratch.Join("out.wav").c_str());
+        m_file = platform::FileCreateAlways(m_scratch.File("out.wav").c_str());
         ASSERT_NE(m_file, nullptr);
     }
     void TearDown() override
@@ -106,7 +106,7 @@ protected:
         return result;
     }
 
-    ScratchFolder m_scratch;
+    testsupport::TempFolder m_scratch;
     platform::SystemCalls m_calls{FaultyDisk::Read, FaultyDisk::Write};
     FileHandle m_file = nullptr;
 };
@@ -147,7 +147,7 @@ TEST_F(FileErrors, FullDiskIsSeenByClose)
     EXPECT_EQ(WriteUntilFailure(4096), 4096u);
     EXPECT_EQ(CloseFile(), 0);
     // What did fit is on disk; nothing claims more.
-    EXPECT_EQ(ReadWholeFile(m_scratch.Join("out.wav")).size(), 10u);
+    EXPECT_EQ(ReadText(m_scratch.File("out.wav")).size(), 10u);
 }
 
 TEST_F(FileErrors, FirstErrorCodeIsKept)
@@ -179,15 +179,15 @@ TEST_F(FileErrors, InterruptedAndShortTransfersLoseNothing)
     EXPECT_EQ(back, data);
     EXPECT_EQ(platform::FileHasError(m_file), 0);
     EXPECT_EQ(CloseFile(), 1);
-    EXPECT_EQ(ReadFileBytes(m_scratch.Join("out.wav")), data);
+    EXPECT_EQ(testsupport::ReadFileBytes(m_scratch.File("out.wav")), data);
 }
 
 // The real limit rather than a stand-in: a child with RLIMIT_FSIZE set and
 // SIGXFSZ ignored gets EFBIG from the kernel.
 TEST(FileSizeLimit, ExceedingItFailsTheHandleWithEfbig)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Join("limited.wav");
+    testsupport::TempFolder scratch;
+    std::string path = scratch.File("limited.wav");
     const rlim_t limit = kFileBufferSize / 2;
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -222,7 +222,7 @@ TEST(FileSizeLimit, ExceedingItFailsTheHandleWithEfbig)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "child died by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ReadWholeFile(path).size(), limit);
+    EXPECT_EQ(ReadText(path).size(), limit);
 }
 
 }  // namespace

@@ -11,10 +11,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "platform/File.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/platform/FolderFiles.h"
 
 namespace {
 
@@ -37,17 +38,17 @@ int InChild(Body body)
 
 TEST(FileSharing, HeldFileCannotBeOpenedAgainInProcess)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Put("take.wav", "RIFF1234WAVE");
+    testsupport::TempFolder scratch;
+    std::string path = PutFile(scratch, "take.wav", "RIFF1234WAVE");
     FileHandle held = platform::FileOpenExisting(path.c_str());
     ASSERT_NE(held, nullptr);
 
     EXPECT_EQ(platform::FileOpenExisting(path.c_str()), nullptr);
     // The same file under a case-blind name is the same held file.
-    EXPECT_EQ(platform::FileOpenExisting(scratch.Join("TAKE.WAV").c_str()), nullptr);
+    EXPECT_EQ(platform::FileOpenExisting(scratch.File("TAKE.WAV").c_str()), nullptr);
     // A create-always of a held file fails and leaves its bytes alone.
     EXPECT_EQ(platform::FileCreateAlways(path.c_str()), nullptr);
-    EXPECT_EQ(ReadWholeFile(path), "RIFF1234WAVE");
+    EXPECT_EQ(ReadText(path), "RIFF1234WAVE");
 
     ASSERT_EQ(platform::FileClose(held), 1);
     FileHandle again = platform::FileOpenExisting(path.c_str());
@@ -57,8 +58,8 @@ TEST(FileSharing, HeldFileCannotBeOpenedAgainInProcess)
 
 TEST(FileSharing, CreatedFileIsHeldToo)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Join("new.wav");
+    testsupport::TempFolder scratch;
+    std::string path = scratch.File("new.wav");
     FileHandle created = platform::FileCreateAlways(path.c_str());
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(platform::FileOpenExisting(path.c_str()), nullptr);
@@ -68,8 +69,8 @@ TEST(FileSharing, CreatedFileIsHeldToo)
 
 TEST(FileSharing, AnotherProcessCannotLockAHeldFile)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Put("take.wav", "RIFF");
+    testsupport::TempFolder scratch;
+    std::string path = PutFile(scratch, "take.wav", "RIFF");
     FileHandle held = platform::FileOpenExisting(path.c_str());
     ASSERT_NE(held, nullptr);
     int result = InChild([&] {
@@ -91,8 +92,8 @@ TEST(FileSharing, AnotherProcessCannotLockAHeldFile)
 
 TEST(FileSharing, FileLockedByAnotherProcessCannotBeOpened)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Put("take.wav", "RIFF");
+    testsupport::TempFolder scratch;
+    std::string path = PutFile(scratch, "take.wav", "RIFF");
     int ready[2];
     int release[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -112,7 +113,7 @@ TEST(FileSharing, FileLockedByAnotherProcessCannotBeOpened)
 
     EXPECT_EQ(platform::FileOpenExisting(path.c_str()), nullptr);
     EXPECT_EQ(platform::FileCreateAlways(path.c_str()), nullptr);
-    EXPECT_EQ(ReadWholeFile(path), "RIFF");
+    EXPECT_EQ(ReadText(path), "RIFF");
 
     ASSERT_EQ(write(release[1], "x", 1), 1);
     waitpid(child, nullptr, 0);
@@ -126,9 +127,9 @@ TEST(FileSharing, FileLockedByAnotherProcessCannotBeOpened)
 
 TEST(FileOpen, OnlyRegularFilesOpen)
 {
-    ScratchFolder scratch;
+    testsupport::TempFolder scratch;
     std::string folder = scratch.MakeFolder("x.wav");
-    std::string fifo = scratch.Join("pipe.wav");
+    std::string fifo = scratch.File("pipe.wav");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     EXPECT_EQ(platform::FileOpenExisting(folder.c_str()), nullptr);
@@ -136,34 +137,34 @@ TEST(FileOpen, OnlyRegularFilesOpen)
     // A FIFO without a writer would block a plain open forever.
     EXPECT_EQ(platform::FileOpenExisting(fifo.c_str()), nullptr);
     EXPECT_EQ(platform::FileCreateAlways(fifo.c_str()), nullptr);
-    EXPECT_EQ(platform::FileOpenExisting(scratch.Join("missing.wav").c_str()), nullptr);
-    EXPECT_EQ(platform::FileCreateAlways(scratch.Join("no/such/folder.wav").c_str()), nullptr);
+    EXPECT_EQ(platform::FileOpenExisting(scratch.File("missing.wav").c_str()), nullptr);
+    EXPECT_EQ(platform::FileCreateAlways(scratch.File("no/such/folder.wav").c_str()), nullptr);
 }
 
 TEST(FileOpen, CreateAlwaysTruncatesAndOpenExistingNeverWrites)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Put("take.wav", "old content");
+    testsupport::TempFolder scratch;
+    std::string path = PutFile(scratch, "take.wav", "old content");
     FileHandle reader = platform::FileOpenExisting(path.c_str());
     ASSERT_NE(reader, nullptr);
     uint32_t written = 99;
     EXPECT_EQ(platform::FileWrite(reader, "x", 1, &written), 0);
     EXPECT_EQ(written, 0u);
     EXPECT_EQ(platform::FileClose(reader), 1);
-    EXPECT_EQ(ReadWholeFile(path), "old content");
+    EXPECT_EQ(ReadText(path), "old content");
 
     FileHandle writer = platform::FileCreateAlways(path.c_str());
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(platform::FileSize(writer), 0);
     EXPECT_EQ(platform::FileClose(writer), 1);
-    EXPECT_EQ(ReadWholeFile(path), "");
+    EXPECT_EQ(ReadText(path), "");
 }
 
 TEST(FileOpen, OpenExistingFindsACaseBlindName)
 {
-    ScratchFolder scratch;
-    scratch.Put("Take_1.WAV", "abc");
-    FileHandle file = platform::FileOpenExisting(scratch.Join("take_1.wav").c_str());
+    testsupport::TempFolder scratch;
+    PutFile(scratch, "Take_1.WAV", "abc");
+    FileHandle file = platform::FileOpenExisting(scratch.File("take_1.wav").c_str());
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(platform::FileSize(file), 3);
     platform::FileClose(file);
@@ -171,9 +172,9 @@ TEST(FileOpen, OpenExistingFindsACaseBlindName)
 
 TEST(FileOpen, NewFilesGet0666LessTheUmask)
 {
-    ScratchFolder scratch;
+    testsupport::TempFolder scratch;
     for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
-        std::string path = scratch.Join("mode" + std::to_string(mask) + ".wav");
+        std::string path = scratch.File("mode" + std::to_string(mask) + ".wav");
         mode_t previous = umask(mask);
         FileHandle file = platform::FileCreateAlways(path.c_str());
         umask(previous);
@@ -187,8 +188,8 @@ TEST(FileOpen, NewFilesGet0666LessTheUmask)
 
 TEST(FileOpen, DescriptorsAreClosedOnExec)
 {
-    ScratchFolder scratch;
-    std::string path = scratch.Put("take.wav", "RIFF");
+    testsupport::TempFolder scratch;
+    std::string path = PutFile(scratch, "take.wav", "RIFF");
     FileHandle file = platform::FileOpenExisting(path.c_str());
     ASSERT_NE(file, nullptr);
     // Find our descriptor among the process's open ones by what it names.

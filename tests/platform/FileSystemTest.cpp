@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/File.h"
 #include "platform/FileSystem.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/platform/FolderFiles.h"
 
 namespace {
 
@@ -16,21 +18,21 @@ namespace fs = std::filesystem;
 
 TEST(DeleteFile, DeletesTheExactNameElseTheCaseBlindOne)
 {
-    ScratchFolder scratch;
-    scratch.Put("take_1.wav");
-    scratch.Put("Take_2.WAV");
-    EXPECT_EQ(platform::DeleteFileAt(scratch.Join("take_1.wav").c_str()), 1);
-    EXPECT_EQ(platform::DeleteFileAt(scratch.Join("take_2.wav").c_str()), 1);
-    EXPECT_FALSE(fs::exists(scratch.Join("take_1.wav")));
-    EXPECT_FALSE(fs::exists(scratch.Join("Take_2.WAV")));
-    EXPECT_EQ(platform::DeleteFileAt(scratch.Join("take_1.wav").c_str()), 0);
+    testsupport::TempFolder scratch;
+    PutFile(scratch, "take_1.wav");
+    PutFile(scratch, "Take_2.WAV");
+    EXPECT_EQ(platform::DeleteFileAt(scratch.File("take_1.wav").c_str()), 1);
+    EXPECT_EQ(platform::DeleteFileAt(scratch.File("take_2.wav").c_str()), 1);
+    EXPECT_FALSE(fs::exists(scratch.File("take_1.wav")));
+    EXPECT_FALSE(fs::exists(scratch.File("Take_2.WAV")));
+    EXPECT_EQ(platform::DeleteFileAt(scratch.File("take_1.wav").c_str()), 0);
 }
 
 TEST(DeleteFile, RefusesFoldersAndHeldFiles)
 {
-    ScratchFolder scratch;
+    testsupport::TempFolder scratch;
     std::string folder = scratch.MakeFolder("x.wav");
-    std::string path = scratch.Put("held.wav", "RIFF");
+    std::string path = PutFile(scratch, "held.wav", "RIFF");
     EXPECT_EQ(platform::DeleteFileAt(folder.c_str()), 0);
     EXPECT_TRUE(fs::is_directory(folder));
 
@@ -44,33 +46,33 @@ TEST(DeleteFile, RefusesFoldersAndHeldFiles)
 
 TEST(DeleteFile, RemovesALinkNotWhatItPointsAt)
 {
-    ScratchFolder scratch;
-    std::string target = scratch.Put("real.wav", "RIFF");
-    fs::create_symlink(target, scratch.Join("link.wav"));
-    EXPECT_EQ(platform::DeleteFileAt(scratch.Join("link.wav").c_str()), 1);
-    EXPECT_FALSE(fs::is_symlink(scratch.Join("link.wav")));
+    testsupport::TempFolder scratch;
+    std::string target = PutFile(scratch, "real.wav", "RIFF");
+    fs::create_symlink(target, scratch.File("link.wav"));
+    EXPECT_EQ(platform::DeleteFileAt(scratch.File("link.wav").c_str()), 1);
+    EXPECT_FALSE(fs::is_symlink(scratch.File("link.wav")));
     EXPECT_TRUE(fs::exists(target));
 }
 
 TEST(CreateFolder, MakesOneLevelOnly)
 {
-    ScratchFolder scratch;
-    EXPECT_EQ(platform::CreateFolder(scratch.Join("take").c_str()), 1);
-    EXPECT_TRUE(fs::is_directory(scratch.Join("take")));
-    EXPECT_EQ(platform::CreateFolder(scratch.Join("take").c_str()), 0);
-    EXPECT_EQ(platform::CreateFolder(scratch.Join("a/b").c_str()), 0);
-    EXPECT_FALSE(fs::exists(scratch.Join("a")));
+    testsupport::TempFolder scratch;
+    EXPECT_EQ(platform::CreateFolder(scratch.File("take").c_str()), 1);
+    EXPECT_TRUE(fs::is_directory(scratch.File("take")));
+    EXPECT_EQ(platform::CreateFolder(scratch.File("take").c_str()), 0);
+    EXPECT_EQ(platform::CreateFolder(scratch.File("a/b").c_str()), 0);
+    EXPECT_FALSE(fs::exists(scratch.File("a")));
 }
 
 TEST(VolumeTest, AcceptsWritableFoldersOnly)
 {
-    ScratchFolder scratch;
-    std::string file = scratch.Put("take.wav");
+    testsupport::TempFolder scratch;
+    std::string file = PutFile(scratch, "take.wav");
     EXPECT_EQ(platform::IsWritableVolumeFolder("/"), 1);
     EXPECT_EQ(platform::IsWritableVolumeFolder(scratch.Path().c_str()), 1);
     EXPECT_EQ(platform::IsWritableVolumeFolder((scratch.Path() + "/").c_str()), 1);
     EXPECT_EQ(platform::IsWritableVolumeFolder(file.c_str()), 0);
-    EXPECT_EQ(platform::IsWritableVolumeFolder(scratch.Join("missing").c_str()), 0);
+    EXPECT_EQ(platform::IsWritableVolumeFolder(scratch.File("missing").c_str()), 0);
     EXPECT_EQ(platform::IsWritableVolumeFolder(""), 0);
 }
 
@@ -78,7 +80,7 @@ TEST(VolumeTest, AcceptsWritableFoldersOnly)
 // none (no privilege), the case is skipped.
 TEST(VolumeTest, RefusesAReadOnlyMount)
 {
-    ScratchFolder scratch;
+    testsupport::TempFolder scratch;
     std::string mountPoint = scratch.MakeFolder("ro");
     pid_t child = fork();
     ASSERT_GE(child, 0);

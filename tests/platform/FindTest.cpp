@@ -4,12 +4,13 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/Find.h"
 #include "platform/NameMatch.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/platform/FolderFiles.h"
 
 namespace {
 
@@ -119,20 +120,20 @@ class FindInFolder : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_scratch.Put("Take.Wav", "12345");
-        m_scratch.Put("b.WAV");
-        m_scratch.Put("c.wav", std::string(1500, 'c'));
-        m_scratch.Put("notes.txt");
-        m_scratch.Put(".hidden.wav");
+        PutFile(m_scratch, "Take.Wav", "12345");
+        PutFile(m_scratch, "b.WAV");
+        PutFile(m_scratch, "c.wav", std::string(1500, 'c'));
+        PutFile(m_scratch, "notes.txt");
+        PutFile(m_scratch, ".hidden.wav");
         m_scratch.MakeFolder("x.wav");
         m_scratch.MakeFolder("Music");
     }
-    ScratchFolder m_scratch;
+    testsupport::TempFolder m_scratch;
 };
 
 TEST_F(FindInFolder, WavPatternFindsFilesAndFoldersOfAnyCase)
 {
-    std::vector<Entry> found = Search(m_scratch.Join("*.wav"));
+    std::vector<Entry> found = Search(m_scratch.File("*.wav"));
     std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     EXPECT_EQ(found, (std::vector<Entry>{{".hidden.wav", 0, 0, 1},
                                          {"Take.Wav", 0, 5, 0},
@@ -149,12 +150,12 @@ TEST_F(FindInFolder, EntriesComeInDirectoryOrder)
             expected.push_back(name);
         }
     }
-    EXPECT_EQ(Names(Search(m_scratch.Join("*.wav"))), expected);
+    EXPECT_EQ(Names(Search(m_scratch.File("*.wav"))), expected);
 }
 
 TEST_F(FindInFolder, StarDotStarListsEverythingWithDotAndDotDot)
 {
-    std::vector<std::string> all = Sorted(Names(Search(m_scratch.Join("*.*"))));
+    std::vector<std::string> all = Sorted(Names(Search(m_scratch.File("*.*"))));
     EXPECT_EQ(all, (std::vector<std::string>{".", "..", ".hidden.wav", "Music", "Take.Wav", "b.WAV", "c.wav",
                                              "notes.txt", "x.wav"}));
 }
@@ -163,25 +164,25 @@ TEST_F(FindInFolder, ExactNameTakesTheEntryAsTheFileSystemHasIt)
 {
     // Case-blind when no entry has the exact name; FindNext has nothing more.
     platform::FindData data;
-    platform::FindHandle search = platform::FindFirst(m_scratch.Join("TAKE.WAV").c_str(), &data);
+    platform::FindHandle search = platform::FindFirst(m_scratch.File("TAKE.WAV").c_str(), &data);
     ASSERT_NE(search, nullptr);
     EXPECT_STREQ(data.name, "Take.Wav");
     EXPECT_EQ(data.size, 5u);
     EXPECT_EQ(platform::FindNext(search, &data), 0);
     platform::FindClose(search);
 
-    EXPECT_EQ(Names(Search(m_scratch.Join("music"))), std::vector<std::string>{"Music"});
-    EXPECT_TRUE(Search(m_scratch.Join("take.wa")).empty());
+    EXPECT_EQ(Names(Search(m_scratch.File("music"))), std::vector<std::string>{"Music"});
+    EXPECT_TRUE(Search(m_scratch.File("take.wa")).empty());
 }
 
 TEST(FindExact, ExactNameWinsOverAnEarlierCaseVariant)
 {
-    ScratchFolder scratch;
-    scratch.Put("take.wav", "exact");
-    scratch.Put("TAKE.WAV", "upper");
-    scratch.Put("Take.wav", "mixed");
-    EXPECT_EQ(Names(Search(scratch.Join("TAKE.WAV"))), std::vector<std::string>{"TAKE.WAV"});
-    EXPECT_EQ(Names(Search(scratch.Join("take.wav"))), std::vector<std::string>{"take.wav"});
+    testsupport::TempFolder scratch;
+    PutFile(scratch, "take.wav", "exact");
+    PutFile(scratch, "TAKE.WAV", "upper");
+    PutFile(scratch, "Take.wav", "mixed");
+    EXPECT_EQ(Names(Search(scratch.File("TAKE.WAV"))), std::vector<std::string>{"TAKE.WAV"});
+    EXPECT_EQ(Names(Search(scratch.File("take.wav"))), std::vector<std::string>{"take.wav"});
     // No exact entry: the first case-blind one in directory order.
     std::string first;
     for (const std::string& name : DirectoryOrder(scratch.Path())) {
@@ -189,18 +190,18 @@ TEST(FindExact, ExactNameWinsOverAnEarlierCaseVariant)
             first = name;
         }
     }
-    EXPECT_EQ(Names(Search(scratch.Join("tAKE.wav"))), std::vector<std::string>{first});
+    EXPECT_EQ(Names(Search(scratch.File("tAKE.wav"))), std::vector<std::string>{first});
 }
 
 TEST(FindExact, FoldersAlongThePathAreNotCaseBlind)
 {
-    ScratchFolder scratch;
+    testsupport::TempFolder scratch;
     scratch.MakeFolder("Rec");
-    scratch.Put("Rec/take.wav");
-    EXPECT_EQ(Search(scratch.Join("Rec/take.wav")).size(), 1u);
-    EXPECT_TRUE(Search(scratch.Join("rec/take.wav")).empty());
-    EXPECT_TRUE(Search(scratch.Join("rec/*.wav")).empty());
-    EXPECT_FALSE(platform::PathExists(scratch.Join("REC/take.wav").c_str()));
+    PutFile(scratch, "Rec/take.wav");
+    EXPECT_EQ(Search(scratch.File("Rec/take.wav")).size(), 1u);
+    EXPECT_TRUE(Search(scratch.File("rec/take.wav")).empty());
+    EXPECT_TRUE(Search(scratch.File("rec/*.wav")).empty());
+    EXPECT_FALSE(platform::PathExists(scratch.File("REC/take.wav").c_str()));
 }
 
 TEST(FindRoot, RootFindsNothingButItsEntriesCanBeSearched)
@@ -215,10 +216,10 @@ TEST(FindRoot, RootFindsNothingButItsEntriesCanBeSearched)
 
 TEST(FindMissing, NothingIsFoundWhereNothingIs)
 {
-    ScratchFolder scratch;
-    EXPECT_TRUE(Search(scratch.Join("missing/*.wav")).empty());
-    EXPECT_TRUE(Search(scratch.Join("*.wav")).empty());
-    EXPECT_TRUE(Search(scratch.Join("missing.wav")).empty());
+    testsupport::TempFolder scratch;
+    EXPECT_TRUE(Search(scratch.File("missing/*.wav")).empty());
+    EXPECT_TRUE(Search(scratch.File("*.wav")).empty());
+    EXPECT_TRUE(Search(scratch.File("missing.wav")).empty());
     // A pattern ending in a separator names no entry.
     EXPECT_TRUE(Search(scratch.Path() + "/").empty());
     EXPECT_EQ(platform::FindNext(nullptr, nullptr), 0);
@@ -227,24 +228,24 @@ TEST(FindMissing, NothingIsFoundWhereNothingIs)
 
 TEST(PathExists, WildcardCharactersAreTakenAsPlainName)
 {
-    ScratchFolder scratch;
-    scratch.Put("ab_1.wav");
-    EXPECT_EQ(platform::PathExists(scratch.Join("ab_1.wav").c_str()), 1);
-    EXPECT_EQ(platform::PathExists(scratch.Join("AB_1.WAV").c_str()), 1);
-    EXPECT_EQ(platform::PathExists(scratch.Join("a*_1.wav").c_str()), 0);
-    EXPECT_EQ(platform::PathExists(scratch.Join("ab_?.wav").c_str()), 0);
-    scratch.Put("a*_1.wav");
-    EXPECT_EQ(platform::PathExists(scratch.Join("a*_1.wav").c_str()), 1);
+    testsupport::TempFolder scratch;
+    PutFile(scratch, "ab_1.wav");
+    EXPECT_EQ(platform::PathExists(scratch.File("ab_1.wav").c_str()), 1);
+    EXPECT_EQ(platform::PathExists(scratch.File("AB_1.WAV").c_str()), 1);
+    EXPECT_EQ(platform::PathExists(scratch.File("a*_1.wav").c_str()), 0);
+    EXPECT_EQ(platform::PathExists(scratch.File("ab_?.wav").c_str()), 0);
+    PutFile(scratch, "a*_1.wav");
+    EXPECT_EQ(platform::PathExists(scratch.File("a*_1.wav").c_str()), 1);
     EXPECT_EQ(platform::PathExists(scratch.Path().c_str()), 1);
 }
 
 TEST(FindLinks, LinkedFolderListsAsFolderAndDanglingLinkAsFile)
 {
-    ScratchFolder scratch;
+    testsupport::TempFolder scratch;
     scratch.MakeFolder("real");
-    std::filesystem::create_directory_symlink(scratch.Join("real"), scratch.Join("linked.wav"));
-    std::filesystem::create_symlink(scratch.Join("gone"), scratch.Join("dangling.wav"));
-    std::vector<Entry> found = Search(scratch.Join("*.wav"));
+    std::filesystem::create_directory_symlink(scratch.File("real"), scratch.File("linked.wav"));
+    std::filesystem::create_symlink(scratch.File("gone"), scratch.File("dangling.wav"));
+    std::vector<Entry> found = Search(scratch.File("*.wav"));
     std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     EXPECT_EQ(found, (std::vector<Entry>{{"dangling.wav", 0, 0, 0}, {"linked.wav", 1, 0, 0}}));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Find.h"
 #include "platform/Path.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/platform/FolderFiles.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(Path, CopyRefusesTextOverTheLimit)
 }
 
 // A path of exactly length bytes that names an entry inside the scratch folder.
-std::string PathOfLength(const ScratchFolder& scratch, std::size_t length)
+std::string PathOfLength(const testsupport::TempFolder& scratch, std::size_t length)
 {
     std::string prefix = scratch.Path() + "/";
     return prefix + std::string(length - prefix.size() - 4, 'n') + ".wav";
@@ -97,7 +98,7 @@ std::string PathOfLength(const ScratchFolder& scratch, std::size_t length)
 
 TEST(Path, EveryPathCallTakes259BytesAndRefuses260)
 {
-    ScratchFolder scratch;
+    testsupport::TempFolder scratch;
     ASSERT_LT(scratch.Path().size() + 10, 259u);
     enum class Before { Nothing, File, Folder };
     struct Call {
@@ -132,7 +133,7 @@ TEST(Path, EveryPathCallTakes259BytesAndRefuses260)
         for (const Call& call : calls) {
             std::filesystem::remove_all(path);
             if (call.before == Before::File) {
-                scratch.Put(path.substr(scratch.Path().size() + 1), "RIFF");
+                PutFile(scratch, path.substr(scratch.Path().size() + 1), "RIFF");
             } else if (call.before == Before::Folder) {
                 std::filesystem::create_directory(path);
             }
