@@ -10,9 +10,9 @@ TerminalProgress::TerminalProgress(std::FILE* out, bool enabled)
 {
 }
 
-void TerminalProgress::Line::SetText(const char* text)
+void TerminalProgress::Line::SetText(const char* newText)
 {
-    this->text = text;
+    text = newText;
     m_owner->Draw(true);
 }
 
