@@ -1,0 +1,115 @@
+// Real mono sets recorded by other tools: they merge, libsndfile reads the result, and their metadata travels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/monotopoly/MergeJobFixture.h"
+#include "tests/support/SndfileReader.h"
+
+namespace mergetest {
+namespace {
+
+using mergetest::PrintTo;
+
+struct RealSetCase {
+    const char* name;
+    const char* folder;               // under the real recordings
+    std::vector<const char*> files;   // channel 1, 2, ... in order
+    const char* stem;                 // the copies are named <stem>_<n>.WAV
+    int layout;
+    const char* codingHistory;        // of an 858-byte bext, rewritten for the merged file
+};
+
+class RealMonoSet : public MergeJobTest, public ::testing::WithParamInterface<RealSetCase> {};
+
+TEST_P(RealMonoSet, MergesIntoAFileWhoseChannelsAreTheMonoFiles)
+{
+    const RealSetCase& c = GetParam();
+    const std::string folder = std::string(TM_REAL_FIXTURES) + "/" + c.folder;
+    if (!std::filesystem::is_directory(folder)) {
+        GTEST_SKIP() << "no real recordings at " << folder;
+    }
+    std::vector<std::string> copies;
+    for (std::size_t k = 0; k < c.files.size(); ++k) {
+        copies.push_back(src + "/" + c.stem + "_" + std::to_string(k + 1) + ".WAV");
+        ASSERT_TRUE(testsupport::CopyFileTo(folder + "/" + c.files[k], copies.back()));
+    }
+    MergeRequest request;
+    request.hasStem = true;
+    request.stem = c.stem;
+    request.srcFolder = src;
+    request.outFolder = out;
+    for (std::size_t k = 0; k < c.files.size(); ++k) {
+        request.present[k] = true;
+    }
+    request.layout = c.layout;
+    const MergeRun run = RunRequest(request);
+    ASSERT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
+    EXPECT_TRUE(run.reports.empty());
+
+    const std::string merged = out + "/" + c.stem + ".wav";
+    testsupport::SndfileAudio audio;
+    std::string error;
+    ASSERT_TRUE(testsupport::ReadWithSndfile(merged, &audio, &error)) << error;
+    ASSERT_EQ(audio.channels, static_cast<int>(c.files.size()));
+    for (std::size_t k = 0; k < copies.size(); ++k) {
+        testsupport::SndfileAudio mono;
+        ASSERT_TRUE(testsupport::ReadWithSndfile(copies[k], &mono, &error)) << error;
+        EXPECT_EQ(audio.sampleRate, mono.sampleRate);
+        EXPECT_EQ(audio.bytesPerSample, mono.bytesPerSample);
+        EXPECT_EQ(BytesAt(audio.channelBytes[k], 0, mono.channelBytes[0].size()), mono.channelBytes[0])
+            << "channel " << k + 1;
+    }
+
+    // The lead's bext and iXML: a bext of the 858-byte layout keeps all but its coding history.
+    const std::vector<uint8_t> leadFile = testsupport::ReadFileBytes(copies[0]);
+    const std::vector<uint8_t> file = testsupport::ReadFileBytes(merged);
+    const ChunkWalkResult leadWalk = WalkWritten(leadFile);
+    const ChunkWalkResult walk = WalkWritten(file);
+    EXPECT_TRUE(walk.endsAtFileEnd);
+    const WrittenChunk leadBext = ChunkNamed(leadWalk, "bext");
+    const WrittenChunk bext = ChunkNamed(walk, "bext");
+    ASSERT_EQ(bext.size, leadBext.size);
+    const std::size_t kept = leadBext.size == 858 ? 602 : leadBext.size;
+    EXPECT_EQ(BytesAt(file, bext.position + 8, kept), BytesAt(leadFile, leadBext.position + 8, kept));
+    if (leadBext.size == 858) {
+        const std::string history = c.codingHistory;
+        EXPECT_EQ(testsupport::TextAt(file, bext.position + 8 + 602, history.size() + 1), history + '\0');
+    }
+    const std::vector<std::string> ids = IdsOf(walk);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "PAD "), 0);
+    if (c.layout == 1) {
+        const WrittenChunk leadIxml = ChunkNamed(leadWalk, "iXML");
+        const WrittenChunk ixml = ChunkNamed(walk, "iXML");
+        EXPECT_EQ(BytesAt(file, ixml.position, ixml.size + 8), BytesAt(leadFile, leadIxml.position, leadIxml.size + 8));
+    } else {
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "iXML"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorders, RealMonoSet,
+    ::testing::Values(RealSetCase{"Metacorder",
+                                  "wavinfo/metacorder",
+                                  {"Sr001-2C-01_01.WAV", "Sr001-2C-01_02.WAV", "Sr001-2C-01_03.WAV",
+                                   "Sr001-2C-01_04.WAV", "Sr001-2C-01_05.WAV"},
+                                  "Sr001-2C-01",
+                                  1,
+                                  "PCM\r\n5channel\r24bit\r48kHz\r"},
+                      // The track files' own names are no channel names; copied as F8_1 and F8_2.
+                      RealSetCase{"ZoomF8",
+                                  "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
+                                  {"Scene_1_2AG-T001_Tr1.WAV", "Scene_1_2AG-T001_Tr2.WAV"},
+                                  "F8",
+                                  1,
+                                  ""},
+                      RealSetCase{"ZoomF8InVdBwf3",
+                                  "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
+                                  {"Scene_1_2AG-T001_Tr1.WAV", "Scene_1_2AG-T001_Tr2.WAV"},
+                                  "F8",
+                                  3,
+                                  ""}),
+    CaseName());
+
+}  // namespace
+}  // namespace mergetest
