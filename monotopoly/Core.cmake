@@ -1,3 +1,9 @@
+# Mono set discovery behind the target list and the lamps (window-free).
+add_library(tm_monotopoly_scan STATIC FindMonoStems.cpp ProbeChannels.cpp)
+target_link_libraries(tm_monotopoly_scan PUBLIC tm_platform)
+target_include_directories(tm_monotopoly_scan PUBLIC ${CMAKE_SOURCE_DIR})
+tm_warnings(tm_monotopoly_scan)
+
 # The merge job (window-free).
 if(TARGET tm_wave_tools)
   add_library(tm_merge STATIC MergeJob.cpp MergeSources.cpp MergeChunks.cpp MergeSamples.cpp)

@@ -102,6 +102,24 @@ void FindClose(FindHandle search)
     delete search;
 }
 
+int ForEachEntry(const char* folder, const char* wildcard,
+                 const std::function<bool(const FindData&)>& visit)
+{
+    char pattern[kMaxPath + 1];
+    if (!JoinPath(pattern, folder, wildcard)) {
+        return 0;
+    }
+    FindData entry;
+    FindHandle search = FindFirst(pattern, &entry);
+    if (search == nullptr) {
+        return 0;
+    }
+    while (visit(entry) && FindNext(search, &entry)) {
+    }
+    FindClose(search);
+    return 1;
+}
+
 int PathExists(const char* path)
 {
     char resolved[kMaxPath + 1];

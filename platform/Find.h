@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Path.h"
 
@@ -30,6 +31,12 @@ FindHandle FindFirst(const char* pattern, FindData* data);
 int FindNext(FindHandle search, FindData* data);
 
 void FindClose(FindHandle search);
+
+// Searches JoinPath(folder, wildcard) and calls visit for each entry found, in
+// search order, until visit returns false. 0 when the search found nothing or
+// its pattern would exceed the limit.
+int ForEachEntry(const char* folder, const char* wildcard,
+                 const std::function<bool(const FindData&)>& visit);
 
 // 1 when a find-first on the exact path finds an entry (file or folder);
 // '*' and '?' in path are taken as plain characters of a name.

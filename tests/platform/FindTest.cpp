@@ -1,8 +1,6 @@
 // Directory search: wildcards without regard to case, exact names, the root.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -54,18 +52,6 @@ std::vector<std::string> Names(const std::vector<Entry>& entries)
 std::vector<std::string> Sorted(std::vector<std::string> names)
 {
     std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The names of a folder in the order readdir gives them.
-std::vector<std::string> DirectoryOrder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    while (dirent* entry = readdir(dir)) {
-        names.push_back(entry->d_name);
-    }
-    closedir(dir);
     return names;
 }
 
@@ -173,6 +159,25 @@ TEST_F(FindInFolder, ExactNameTakesTheEntryAsTheFileSystemHasIt)
 
     EXPECT_EQ(Names(Search(m_scratch.File("music"))), std::vector<std::string>{"Music"});
     EXPECT_TRUE(Search(m_scratch.File("take.wa")).empty());
+}
+
+TEST_F(FindInFolder, ForEachEntryVisitsMatchesUntilToldToStop)
+{
+    std::vector<std::string> all;
+    EXPECT_EQ(platform::ForEachEntry(m_scratch.Path().c_str(), "*.WAV", [&](const platform::FindData& entry) {
+                  all.push_back(entry.name);
+                  return true;
+              }),
+              1);
+    EXPECT_EQ(all, Names(Search(m_scratch.File("*.wav"))));
+
+    int visits = 0;
+    platform::ForEachEntry(m_scratch.Path().c_str(), "*.*", [&](const platform::FindData&) { return ++visits < 2; });
+    EXPECT_EQ(visits, 2);
+
+    EXPECT_EQ(platform::ForEachEntry(m_scratch.File("missing").c_str(), "*.*",
+                                     [](const platform::FindData&) { return true; }),
+              0);
 }
 
 TEST(FindExact, ExactNameWinsOverAnEarlierCaseVariant)

@@ -1,5 +1,7 @@
-// Small files by text in a test's temp folder.
+// Small files by text in a test's temp folder, and a folder's names in directory order.
 #pragma once
+
+#include <dirent.h>
 
 #include <cstdint>
 #include <string>
@@ -21,4 +23,17 @@ inline std::string ReadText(const std::string& path)
 {
     std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
     return std::string(bytes.begin(), bytes.end());
+}
+
+// The names of a folder in the order readdir gives them, "." and ".." included.
+inline std::vector<std::string> DirectoryOrder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            names.push_back(entry->d_name);
+        }
+        closedir(dir);
+    }
+    return names;
 }
