@@ -12,6 +12,7 @@
 
 namespace {
 
+constexpr int64_t kRiffHeaderSize = 12;
 constexpr int64_t kChunkHeaderSize = 8;
 // Editors that stream from disk like their samples on a 32 KiB boundary; the pad chunk's header
 // and the data chunk's header must both fit in front of it, hence the 32760 limit.
@@ -104,15 +105,10 @@ public:
 private:
     uint32_t FrameSize() const { return static_cast<uint32_t>(m_format.channels) * m_format.bytesPerSample; }
 
-    // Refuses, before anything is created, what the fixed buffers or a RIFF file cannot hold.
+    // Refuses, before anything is created, a mono file that a RIFF file cannot hold.
     bool CheckLimits(std::string* message) const
     {
         const uint32_t frameSize = FrameSize();
-        if (frameSize > kBlockSize) {
-            *message = FileMessage(m_sourcePath, "One frame of this file takes " + std::to_string(frameSize) +
-                                                     " bytes; Trackmason splits frames of at most 2048 bytes.");
-            return false;
-        }
         const uint64_t frames = (uint64_t{m_format.dataBytes} + frameSize - 1) / frameSize;
         const uint64_t sampleBytes = frames * m_format.bytesPerSample;
         const uint64_t firstSample =
@@ -141,9 +137,21 @@ private:
             m_sourceBextPosition = m_source.Tell();
             m_sourceBextSize = m_source.GetChunkSize(CK_BEXT);
         }
-        // Chunks ahead of the samples keep their places in the mono file.
-        m_monoFmtPosition = m_format.fmtAfterData ? -1 : m_format.fmtPosition;
-        m_monoBextPosition = m_sourceBextPosition < m_format.dataPosition ? m_sourceBextPosition : -1;
+        m_monoFmtPosition = -1;
+        m_monoBextPosition = -1;
+    }
+
+    // The copy of source bytes [position, position + length) begins at the mono file's end:
+    // notes where the fmt and bext chunks land.
+    void NoteCopy(int64_t position, int64_t length)
+    {
+        const int64_t shift = m_mono.Tell() - position;
+        if (m_format.fmtPosition >= position && m_format.fmtPosition < position + length) {
+            m_monoFmtPosition = m_format.fmtPosition + shift;
+        }
+        if (m_sourceBextPosition >= position && m_sourceBextPosition < position + length) {
+            m_monoBextPosition = m_sourceBextPosition + shift;
+        }
     }
 
     // Copies count source bytes from position to the end of the mono file. A short copy is a
@@ -154,6 +162,7 @@ private:
             m_failure = ReadFailure(position);
             return false;
         }
+        NoteCopy(position, static_cast<int64_t>(count));
         const uint64_t stored = CopyBytes(m_source, m_mono, count, m_in);
         if (stored == count) {
             return true;
@@ -170,12 +179,19 @@ private:
                m_mono.Seek(0, platform::kSeekEnd) >= 0;
     }
 
-    bool CopyHeader() { return CopyRange(0, static_cast<uint64_t>(m_format.dataPosition)); }
+    // The RIFF header and every chunk ahead of the samples, fmt among them.
+    bool CopyHeader()
+    {
+        return CopyRange(0, kRiffHeaderSize) && CopyChunks(kRiffHeaderSize, m_format.dataPosition);
+    }
 
+    // The mono header can be a pad byte or two longer than the source's, so the room for the
+    // pad chunk is measured in the mono file.
     bool WritePadAndDataHeader()
     {
-        if (m_format.dataStart <= kPadRoomLimit) {
-            const auto padSize = static_cast<uint32_t>(kPadRoomLimit - m_format.dataStart);
+        const int64_t headerLength = m_mono.Tell() + kChunkHeaderSize;
+        if (headerLength <= kPadRoomLimit) {
+            const auto padSize = static_cast<uint32_t>(kPadRoomLimit - headerLength);
             if (!m_mono.WriteChunkHeader(CK_PAD, padSize) || m_mono.WriteZeros(padSize) != padSize) {
                 return false;
             }
@@ -248,31 +264,22 @@ private:
         return WriteAt(m_monoDataPosition + 4, size, sizeof size);
     }
 
-    // Copies the chunks behind the source's samples one by one, so that each odd chunk gets the
-    // pad byte that some writers leave out. What is not a whole chunk (a chunk cut off by the end
-    // of the file, a few stray bytes) is copied as it stands.
-    bool CopyTrailingChunks()
+    // Copies the chunks in [position, end) of the source one by one, so that each odd chunk gets
+    // the pad byte that some writers leave out. What is not a whole chunk (a chunk cut off by
+    // the end, a few stray bytes) is copied as it stands.
+    bool CopyChunks(int64_t position, int64_t end)
     {
-        if (m_format.truncated) {
-            return true;  // the samples run to the end of the file
-        }
-        const int64_t end = m_source.GetSize64();
-        int64_t position = ChunkEndAt(m_source, m_format.dataPosition, m_format.dataSize);
         while (position < end) {
             uint8_t header[kChunkHeaderSize];
             const bool whole = end - position >= kChunkHeaderSize &&
                                m_source.Seek(position, platform::kSeekBegin) == position &&
                                m_source.Read(header, kChunkHeaderSize) == kChunkHeaderSize;
             const uint32_t size = whole ? ReadLE32(header + 4) : 0;
-            if (!whole || position + kChunkHeaderSize + size > end) {
+            const int64_t length = kChunkHeaderSize + static_cast<int64_t>(size);
+            if (!whole || position + length > end) {
                 return CopyRange(position, static_cast<uint64_t>(end - position));
             }
-            if (position == m_format.fmtPosition) {
-                m_monoFmtPosition = m_mono.Tell();
-            }
-            if (position == m_sourceBextPosition) {
-                m_monoBextPosition = m_mono.Tell();
-            }
+            NoteCopy(position, length);
             if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
                 return false;
             }
@@ -281,13 +288,21 @@ private:
         return true;
     }
 
+    bool CopyTrailingChunks()
+    {
+        if (m_format.truncated) {
+            return true;  // the samples run to the end of the file
+        }
+        return CopyChunks(ChunkEndAt(m_source, m_format.dataPosition, m_format.dataSize), m_source.GetSize64());
+    }
+
     // nChannels 1, nAvgBytesPerSec and nBlockAlign for one sample container; the sample rate
     // between them is written back unchanged. Everything else of the fmt body stays as copied.
     bool PatchFormat()
     {
         if (m_monoFmtPosition < 0) {
             m_failure = FileMessage(m_sourcePath, "The fmt chunk at offset " + Hex(m_format.fmtPosition) +
-                                                      " lies inside another chunk.");
+                                                      " could not be carried into the mono file.");
             return false;
         }
         uint8_t fields[kFmtPatchSize];

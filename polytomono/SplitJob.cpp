@@ -11,6 +11,7 @@
 #include "platform/Find.h"
 #include "platform/Path.h"
 #include "polytomono/MonoFileWriter.h"
+#include "wave/ChunkCopy.h"
 #include "wave/SourceFormat.h"
 #include "wave/WaveFile.h"
 
@@ -135,18 +136,51 @@ private:
         }
 
         const char* sourcePath = row.filePath.c_str();
-        if (!m_source.OpenRead(sourcePath)) {
-            return Fail(DescribeOpenFailure(sourcePath));
-        }
         SourceFormat format;
-        std::string message;
-        if (!ReadSourceFormat(m_source, sourcePath, &format, &message)) {
-            m_source.Close();
-            return Fail(message);
+        JobOutcome opened = OpenSource(sourcePath, &format);
+        if (opened.result != JobResult::Completed) {
+            return opened;
         }
         // The folder may exist from an earlier run or row; CreateNew reports a folder that is missing.
         platform::CreateFolder(subfolder);
+        JobOutcome written = WriteChannels(row, sourcePath, format, subfolder, stem);
+        m_source.Close();
+        if (written.result != JobResult::Completed) {
+            return written;
+        }
+        StatusText status;
+        std::snprintf(status, sizeof status, "%s\tFinish !", stem);
+        m_statusLine2->SetText(status);
+        if (format.truncated) {
+            m_report(TruncationWarning(sourcePath, format));
+        }
+        return {};
+    }
 
+    // Opens the source and checks that it can be split; on failure the source is closed again.
+    JobOutcome OpenSource(const char* sourcePath, SourceFormat* format)
+    {
+        if (!m_source.OpenRead(sourcePath)) {
+            return Fail(DescribeOpenFailure(sourcePath));
+        }
+        std::string message;
+        if (!ReadSourceFormat(m_source, sourcePath, format, &message)) {
+            m_source.Close();
+            return Fail(message);
+        }
+        const uint32_t frameSize = static_cast<uint32_t>(format->channels) * format->bytesPerSample;
+        if (frameSize > kBlockSize) {
+            m_source.Close();
+            return Fail(FileMessage(sourcePath, "One frame of this file takes " + std::to_string(frameSize) +
+                                                    " bytes; Trackmason splits frames of at most 2048 bytes."));
+        }
+        return {};
+    }
+
+    // One mono file for each selected channel that the source has.
+    JobOutcome WriteChannels(const SplitRow& row, const char* sourcePath, const SourceFormat& format,
+                             const char* subfolder, const char* stem)
+    {
         const int channels = std::min<int>(format.channels, kMaskChannels);
         for (int index = 0; index < channels; ++index) {
             if ((row.selectedMask & (1u << index)) == 0) {
@@ -157,19 +191,15 @@ private:
             StatusText status;
             std::snprintf(status, sizeof status, "%s\tChannel %d", stem, index + 1);
             m_statusLine2->SetText(status);
+            std::string message;
             const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, index, m_mono, monoPath,
                                                         m_progress, m_cancel, &message);
-            if (result != MonoFileResult::Written) {
-                m_source.Close();
-                return result == MonoFileResult::Cancelled ? JobOutcome{JobResult::Cancelled, {}} : Fail(message);
+            if (result == MonoFileResult::Cancelled) {
+                return {JobResult::Cancelled, {}};
             }
-        }
-        StatusText status;
-        std::snprintf(status, sizeof status, "%s\tFinish !", stem);
-        m_statusLine2->SetText(status);
-        m_source.Close();
-        if (format.truncated) {
-            m_report(TruncationWarning(sourcePath, format));
+            if (result == MonoFileResult::Failed) {
+                return Fail(message);
+            }
         }
         return {};
     }

@@ -65,6 +65,14 @@ WaveFormat FourBits()
     return format;
 }
 
+// 2048-byte containers: one frame is more than the 2048-byte read buffer holds.
+WaveFormat HugeFrames()
+{
+    WaveFormat format = WaveFormat::Pcm(2, 16, 48000);
+    format.blockAlign = 4096;
+    return format;
+}
+
 std::vector<SourceCase> SourceCases()
 {
     const WaveFormat stereo = WaveFormat::Pcm(2, 16, 48000);
@@ -75,6 +83,8 @@ std::vector<SourceCase> SourceCases()
         {"NoData", "take.wav", WaveBuilder().Fmt(stereo), "no data chunk"},
         {"ZeroChannels", "take.wav", WaveBuilder().Fmt(NoChannels()).Data({1, 2}), "0 channels"},
         {"ZeroBytesPerSample", "take.wav", WaveBuilder().Fmt(FourBits()).Data({1, 2}), "4 bits"},
+        {"FrameOver2048Bytes", "take.wav", WaveBuilder().Fmt(HugeFrames()).Data(std::vector<uint8_t>(8192)),
+         "at most 2048 bytes"},
         {"MixedCaseExtension", "take.Wav", WaveBuilder().Fmt(stereo).DataFrames(10), ".wav"},
     };
 }

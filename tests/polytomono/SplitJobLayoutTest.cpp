@@ -35,6 +35,15 @@ std::vector<uint8_t> BodyOf(const std::vector<uint8_t>& file, const ChunkEntry& 
     return Slice(file, chunk.position + 8, chunk.size);
 }
 
+std::vector<std::string> IdsOf(const std::vector<ChunkEntry>& chunks)
+{
+    std::vector<std::string> ids;
+    for (const ChunkEntry& chunk : chunks) {
+        ids.push_back(chunk.id);
+    }
+    return ids;
+}
+
 void PutLE16(std::vector<uint8_t>& bytes, std::size_t at, uint16_t value)
 {
     bytes[at] = static_cast<uint8_t>(value);
@@ -260,11 +269,7 @@ TEST_P(TrailingChunks, FollowTheSamplesWithTheirPadBytes)
 
     const std::vector<uint8_t> mono = h.Mono("take", 1);
     const auto chunks = ChunksOf(mono);
-    std::vector<std::string> ids;
-    for (const ChunkEntry& chunk : chunks) {
-        ids.push_back(chunk.id);
-    }
-    EXPECT_EQ(ids, (std::vector<std::string>{"fmt ", "pad ", "data", "iXML", "LIST", "cue ", "cart"}));
+    EXPECT_EQ(IdsOf(chunks), (std::vector<std::string>{"fmt ", "pad ", "data", "iXML", "LIST", "cue ", "cart"}));
     ASSERT_EQ(chunks.size(), 7u);
     EXPECT_EQ(BodyOf(mono, chunks[3]), BytesOf("<BWFXML/>"));
     const auto list = static_cast<std::size_t>(tail.BodyPositionOf("LIST"));
@@ -278,6 +283,26 @@ INSTANTIATE_TEST_SUITE_P(DataPad, TrailingChunks, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& test) {
                              return std::string(test.param ? "DataPadded" : "DataPadLeftOut");
                          });
+
+// A writer that left out a pad byte ahead of the samples: the mono header gets it, so the file
+// is walkable by a strict reader and its samples still begin at 32768.
+TEST(SplitLayout, OddChunkAheadOfTheSamplesGetsItsPadByte)
+{
+    const WaveFormat format = WaveFormat::Pcm(2, 16, 48000);
+    WaveBuilder wave;
+    wave.Fmt(format).Chunk("odd ", {1, 2, 3}).NoPad().DataFrames(10);
+    SplitHarness h;
+    ASSERT_EQ(h.Split(h.Source("take.wav", wave), 0x2).result, JobResult::Completed);
+
+    const std::vector<uint8_t> mono = h.Mono("take", 2);
+    const auto chunks = ChunksOf(mono);
+    EXPECT_EQ(IdsOf(chunks), (std::vector<std::string>{"fmt ", "odd ", "pad ", "data"}));
+    ASSERT_EQ(chunks.size(), 4u);
+    EXPECT_EQ(BodyOf(mono, chunks[1]), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(chunks[3].position, 32760u);
+    EXPECT_EQ(LE16At(mono, chunks[0].position + 8 + 2), 1) << "nChannels";
+    EXPECT_EQ(Slice(mono, 32768, 20), ChannelPattern(format, 10, 1));
+}
 
 TEST(SplitLayout, FmtAfterTheSamplesIsPatchedToo)
 {
