@@ -31,7 +31,17 @@ bool InterleaveBlock(const ChannelBuffers& channelBytes, uint16_t channels, uint
                      OutputBlock& block)
 {
     const uint32_t size = FixedSize != 0 ? FixedSize : runtimeSize;
+    const uint32_t frameBytes = size * channels;
     for (uint32_t offset = 0; offset < count; offset += size) {
+        // Most frames fit the output buffer whole; only the frame at its end is split.
+        if (block.fill + frameBytes <= kBlockSize) {
+            uint8_t* to = block.bytes + block.fill;
+            for (uint16_t channel = 0; channel < channels; ++channel, to += size) {
+                std::memcpy(to, channelBytes[channel].data() + offset, size);
+            }
+            block.fill += frameBytes;
+            continue;
+        }
         for (uint16_t channel = 0; channel < channels; ++channel) {
             if (block.fill + size > kBlockSize && !block.Flush()) {
                 return false;
