@@ -97,11 +97,10 @@ private:
         if (existing.empty()) {
             return {};
         }
-        // One path a line, a blank line, then the question: with one path the same text as the
-        // merge job's question.
+        // Each path is listed as "<path>\r\n"; the question's own line breaks follow the list.
         std::string question;
         for (const std::string& path : existing) {
-            question += (question.empty() ? "" : "\r\n") + path;
+            question += path + "\r\n";
         }
         question += "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
         if (m_ask(question) != Answer::Ok) {

@@ -17,7 +17,8 @@ using splittest::SplitHarness;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 
-const char kQuestionTail[] = "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
+// Every path is listed with its own line break, then the question's text follows.
+const char kQuestionTail[] = "\r\n\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
 
 WaveBuilder Poly(uint16_t channels, uint32_t frames)
 {
