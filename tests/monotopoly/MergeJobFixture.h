@@ -176,7 +176,7 @@ inline std::array<bool, 8> Channels(std::initializer_list<int> numbers)
 }
 
 class MergeJobTest : public ::testing::Test {
-protected:
+public:
     std::string ChannelPath(int number, const std::string& stem = "take") const
     {
         return src + "/" + stem + "_" + std::to_string(number) + ".wav";
