@@ -195,13 +195,15 @@ int RunSetsCommand(const CliCommand& command)
     const char* folder = command.inputs[0].c_str();
     for (const std::string& stem : FindMonoStems(folder)) {
         const auto present = ProbeChannels(folder, stem.c_str());
-        std::string channels;
+        std::printf("%s\t", stem.c_str());
+        const char* separator = "";
         for (int n = 0; n < 8; ++n) {
             if (present[n]) {
-                channels += (channels.empty() ? "" : ",") + std::to_string(n + 1);
+                std::printf("%s%d", separator, n + 1);
+                separator = ",";
             }
         }
-        std::printf("%s\t%s\n", stem.c_str(), channels.c_str());
+        std::printf("\n");
     }
     return kExitCompleted;
 }
