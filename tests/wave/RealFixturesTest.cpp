@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/SndfileReader.h"
+#include "tests/support/TempFolder.h"
 #include "tests/wave/ForeignEntries.h"
 #include "wave/WaveFile.h"
 
@@ -52,6 +54,19 @@ protected:
             GTEST_SKIP() << "no real recordings at " << kFolder;
         }
     }
+
+    // A private copy to open: CWaveFile holds its files exclusively, also against other
+    // processes, so tests running in parallel must not open the shared recordings themselves.
+    std::string Local(const std::string& relative)
+    {
+        std::string name = relative;
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::string copy = m_folder.File(name);
+        EXPECT_TRUE(testsupport::CopyFileTo(PathOf(relative), copy)) << relative;
+        return copy;
+    }
+
+    testsupport::TempFolder m_folder;
 };
 
 struct Facts {
@@ -75,7 +90,7 @@ TEST_F(RealRecordings, FormatAndFirstSamplesAgreeWithLibsndfile)
     for (const std::string& name : files) {
         SCOPED_TRACE(name);
         CWaveFile file;
-        ASSERT_EQ(file.OpenRead(PathOf(name).c_str()), 1);
+        ASSERT_EQ(file.OpenRead(Local(name).c_str()), 1);
         EXPECT_EQ(file.IsRiffWave(), 1);
         uint16_t channels = 0;
         uint16_t bits = 0;
@@ -113,7 +128,7 @@ TEST_F(RealRecordings, Rf64FilesAreNotTakenForRiffWave)
     for (const std::string& name : files) {
         SCOPED_TRACE(name);
         CWaveFile file;
-        ASSERT_EQ(file.OpenRead(PathOf(name).c_str()), 1);
+        ASSERT_EQ(file.OpenRead(Local(name).c_str()), 1);
         EXPECT_EQ(file.IsRiffWave(), 0);
         EXPECT_EQ(file.IsRf64(), 1);
         uint16_t channels = 99;
@@ -156,7 +171,7 @@ TEST_F(RealRecordings, ChunksAreFoundWhereTheToolsPutThem)
     for (const auto& place : places) {
         SCOPED_TRACE(std::string(place.file) + " " + place.id);
         CWaveFile file;
-        ASSERT_EQ(file.OpenRead(PathOf(place.file).c_str()), 1);
+        ASSERT_EQ(file.OpenRead(Local(place.file).c_str()), 1);
         ASSERT_EQ(file.FindChunk(place.id, 0), 1);
         EXPECT_EQ(file.Tell(), place.position);
     }
@@ -181,7 +196,7 @@ TEST_F(RealRecordings, ForeignChunksAreListedWithTheirPlaces)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         CWaveFile file;
-        ASSERT_EQ(file.OpenRead(PathOf(c.file).c_str()), 1);
+        ASSERT_EQ(file.OpenRead(Local(c.file).c_str()), 1);
         const int count = file.ScanForeignChunks();
         const std::vector<ForeignEntry> entries = ForeignEntriesOf(file);
         EXPECT_EQ(count, static_cast<int>(entries.size()));
