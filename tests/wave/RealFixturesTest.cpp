@@ -76,9 +76,9 @@ struct Facts {
     int64_t firstSample;
 };
 
-// What the recordings' notes say of the files that libsndfile refuses: a 100-byte head
-// whose data chunk claims 49.5 MB, and a piped stream whose sizes are all ones.
-const std::map<std::string, Facts> kFactsWhereLibsndfileRefuses = {
+// What the recordings' notes say of the files that some libsndfile versions refuse: a
+// 100-byte head whose data chunk claims 49.5 MB, and a piped stream whose sizes are all ones.
+const std::map<std::string, Facts> kFactsOfDamagedFiles = {
     {"music-metadata/odd-list-type.wav", {2, 24, 44100, 80}},
     {"music-metadata/ffmpeg-missing-chunksize.wav", {2, 16, 44100, 78}},
 };
@@ -97,16 +97,18 @@ TEST_F(RealRecordings, FormatAndFirstSamplesAgreeWithLibsndfile)
         uint32_t rate = 0;
         ASSERT_EQ(file.ReadFormat(&channels, &bits, &rate), 1);
 
-        testsupport::SndfileAudio audio;
-        std::string error;
-        if (!testsupport::ReadWithSndfile(PathOf(name), &audio, &error, 64)) {
-            const auto facts = kFactsWhereLibsndfileRefuses.find(name);
-            ASSERT_NE(facts, kFactsWhereLibsndfileRefuses.end()) << "libsndfile refuses it: " << error;
+        const auto facts = kFactsOfDamagedFiles.find(name);
+        if (facts != kFactsOfDamagedFiles.end()) {
             EXPECT_EQ(channels, facts->second.channels);
             EXPECT_EQ(bits, facts->second.bits);
             EXPECT_EQ(rate, facts->second.rate);
             ASSERT_EQ(file.SeekChunk(CK_DATA, 8), 1);
             EXPECT_EQ(file.Tell(), facts->second.firstSample);
+        }
+        testsupport::SndfileAudio audio;
+        std::string error;
+        if (!testsupport::ReadWithSndfile(PathOf(name), &audio, &error, 64)) {
+            EXPECT_NE(facts, kFactsOfDamagedFiles.end()) << "libsndfile refuses it: " << error;
             continue;
         }
         EXPECT_EQ(channels, audio.channels);
