@@ -36,11 +36,15 @@ struct FileObject {
     int64_t diskSize = 0;  // what the file holds on disk, without the window
     bool failed = false;
     int errorCode = 0;
+    std::size_t readAhead = 0;  // bytes the next refill asks for; grows while reading runs on
 };
 
 namespace {
 
 constexpr std::size_t kBufferSize = kFileBufferSize;
+// A chunk walk reads a few header bytes and seeks on, and a folder scan reads only the
+// fmt chunk: they get a small read-ahead. Sequential reading doubles it up to the buffer.
+constexpr std::size_t kFirstReadAhead = kFileFirstReadAhead;
 
 int64_t LogicalSize(const FileObject* file)
 {
@@ -100,12 +104,15 @@ bool Refill(FileObject* file)
     if (!Flush(file)) {
         return false;
     }
+    const bool sequential =
+        file->bufferFill > 0 && file->position == file->bufferStart + static_cast<int64_t>(file->bufferFill);
+    file->readAhead = sequential ? std::min(file->readAhead * 2, kBufferSize) : kFirstReadAhead;
     file->bufferStart = file->position;
     file->bufferFill = 0;
     int64_t available = file->diskSize - file->position;
-    std::size_t wanted = available < static_cast<int64_t>(kBufferSize)
+    std::size_t wanted = available < static_cast<int64_t>(file->readAhead)
                              ? static_cast<std::size_t>(std::max<int64_t>(available, 0))
-                             : kBufferSize;
+                             : file->readAhead;
     const SystemCalls& calls = CurrentSystemCalls();
     while (file->bufferFill < wanted) {
         ssize_t got = calls.pread(file->fd, file->buffer + file->bufferFill, wanted - file->bufferFill,

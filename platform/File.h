@@ -6,10 +6,13 @@
 namespace platform {
 
 // Bytes a handle buffers: reads ahead and writes behind in windows of this size,
-// so the 2048-byte transfers of the wave layer cost no system call each. Larger
-// windows bought nothing measurable on streaming copies, and a folder scan
-// reads one window per file it opens.
-inline constexpr uint32_t kFileBufferSize = 64 * 1024;
+// so the 2048-byte transfers of the wave layer cost no system call each. 256 KiB
+// windows cut the system time of a split's repeated source reads by about a tenth
+// against 64 KiB; the small first read-ahead keeps folder scans and walks cheap.
+inline constexpr uint32_t kFileBufferSize = 256 * 1024;
+// What the first refill after an open or a seek reads; each refill that carries on where
+// the last one ended doubles it, up to kFileBufferSize.
+inline constexpr uint32_t kFileFirstReadAhead = 16 * 1024;
 
 // Origins for FileSeek, numbered like the classic file API.
 enum SeekOrigin : int { kSeekBegin = 0, kSeekCurrent = 1, kSeekEnd = 2 };

@@ -229,13 +229,17 @@ private:
             if (cancel->load(std::memory_order_relaxed) != 0) {
                 return MonoFileResult::Cancelled;
             }
-            // Zeros first: a partial last frame still gives one sample, zero where the data ended.
-            std::memset(m_in, 0, sizeof m_in);
             const uint32_t wanted = std::min(readBlock, remaining);
             const uint32_t got = m_source.Read(m_in, wanted);
             if (got != wanted) {
                 m_failure = ReadFailure(m_format.dataStart + (total - remaining) + got);
                 return MonoFileResult::Failed;
+            }
+            // A partial last frame still gives one sample per channel, zero where the data ended.
+            // Only the last read can be partial, so only its tail is cleared.
+            const uint32_t partial = got % frameSize;
+            if (partial != 0) {
+                std::memset(m_in + got, 0, frameSize - partial);
             }
             const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
             if (m_fill + produced > kBlockSize && !FlushSamples()) {

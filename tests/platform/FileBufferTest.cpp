@@ -18,6 +18,7 @@ namespace {
 
 using platform::FileHandle;
 using platform::kFileBufferSize;
+using platform::kFileFirstReadAhead;
 
 std::vector<uint8_t> Pattern(std::size_t size, uint32_t seed)
 {
@@ -230,6 +231,12 @@ TEST_F(FileBufferCalls, SmallTransfersCostOneCallPerWindow)
     const std::size_t size = 4 * kFileBufferSize + 12345;
     std::vector<uint8_t> data = Pattern(size, 3);
     const int windows = static_cast<int>((size + kFileBufferSize - 1) / kFileBufferSize);
+    // Reading ramps its window up from the first read-ahead, doubling each time.
+    int readWindows = 0;
+    for (std::size_t at = 0, ahead = kFileFirstReadAhead; at < size; ++readWindows) {
+        at += ahead;
+        ahead = std::min<std::size_t>(ahead * 2, kFileBufferSize);
+    }
 
     FileHandle file = platform::FileCreateAlways(path.c_str());
     ASSERT_NE(file, nullptr);
@@ -247,7 +254,7 @@ TEST_F(FileBufferCalls, SmallTransfersCostOneCallPerWindow)
         total += delivered;
     }
     EXPECT_EQ(total, size);
-    EXPECT_EQ(CallCounter::reads, windows);
+    EXPECT_EQ(CallCounter::reads, readWindows);
     ASSERT_EQ(platform::FileClose(file), 1);
 }
 
@@ -261,7 +268,7 @@ TEST_F(FileBufferCalls, SeekInsideTheWindowKeepsIt)
     uint32_t delivered = 0;
     ASSERT_EQ(platform::FileRead(file, piece, sizeof piece, &delivered), 1);
     // The chunk walk's pattern: a header read, a skip forward, a step back.
-    for (int64_t at : {int64_t{40000}, int64_t{8}, int64_t{kFileBufferSize - 2048}, int64_t{0}}) {
+    for (int64_t at : {int64_t{12000}, int64_t{8}, int64_t{kFileFirstReadAhead - 2048}, int64_t{0}}) {
         ASSERT_EQ(platform::FileSeek(file, at, platform::kSeekBegin), at);
         ASSERT_EQ(platform::FileRead(file, piece, sizeof piece, &delivered), 1);
     }
