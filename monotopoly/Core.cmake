@@ -5,9 +5,9 @@ target_include_directories(tm_monotopoly_scan PUBLIC ${CMAKE_SOURCE_DIR})
 tm_warnings(tm_monotopoly_scan)
 
 # The merge job (window-free).
-if(TARGET tm_wave_tools)
+if(TARGET tm_wave)
   add_library(tm_merge STATIC MergeJob.cpp MergeSources.cpp MergeChunks.cpp MergeSamples.cpp)
-  target_link_libraries(tm_merge PUBLIC tm_wave_tools tm_jobcontract tm_platform)
+  target_link_libraries(tm_merge PUBLIC tm_wave tm_jobcontract tm_platform)
   target_include_directories(tm_merge PUBLIC ${CMAKE_SOURCE_DIR})
   tm_warnings(tm_merge)
 endif()

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "wave/ByteOrder.h"
+#include "wave/ChunkWalk.h"
 
 uint64_t CopyBytes(CWaveFile& from, CWaveFile& to, uint64_t count, uint8_t* buffer)
 {
@@ -51,11 +52,6 @@ int CopyChunkAt(CWaveFile& from, int64_t idPosition, CWaveFile& to, uint8_t* buf
     return 1;
 }
 
-static bool IsPrintable(uint8_t byte)
-{
-    return byte >= 0x20 && byte <= 0x7E;
-}
-
 int64_t ChunkEndAt(CWaveFile& file, int64_t idPosition, uint32_t size)
 {
     const int64_t end = idPosition + 8 + static_cast<int64_t>(size);
@@ -65,8 +61,7 @@ int64_t ChunkEndAt(CWaveFile& file, int64_t idPosition, uint32_t size)
     const int64_t saved = file.Tell();
     uint8_t next[4] = {};
     int64_t result = end + 1;
-    if (file.Seek(end, platform::kSeekBegin) == end && file.Read(next, 4) == 4 && next[0] != 0 &&
-        IsPrintable(next[0]) && IsPrintable(next[1]) && IsPrintable(next[2]) && IsPrintable(next[3])) {
+    if (file.Seek(end, platform::kSeekBegin) == end && file.Read(next, 4) == 4 && IsUnpaddedChunkId(next)) {
         result = end;
     }
     file.Seek(saved, platform::kSeekBegin);

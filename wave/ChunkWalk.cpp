@@ -8,17 +8,18 @@
 
 namespace {
 
-bool IsPrintable(uint8_t byte)
-{
-    return byte >= 0x20 && byte <= 0x7E;
-}
-
 bool IsId(const char* bytes, const char* id)
 {
     return std::memcmp(bytes, id, 4) == 0;
 }
 
 }  // namespace
+
+bool IsUnpaddedChunkId(const uint8_t next[4])
+{
+    const auto printable = [](uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; };
+    return next[0] != 0 && printable(next[0]) && printable(next[1]) && printable(next[2]) && printable(next[3]);
+}
 
 ChunkWalk::ChunkWalk(platform::FileHandle file) : m_hFile(file), m_nextPosition(0), m_bOver(file == nullptr)
 {
@@ -34,9 +35,8 @@ uint32_t ChunkWalk::ReadAt(int64_t position, uint8_t* bytes, uint32_t count)
     return delivered;
 }
 
-// Where the chunk after an ordinary chunk begins. After an odd size comes the RIFF pad
-// byte, but some writers leave it out: when the byte there is not zero and it and the
-// three after it are printable, they are taken for the next chunk's ID.
+// Where the chunk after an ordinary chunk begins, after the pad byte of an odd size unless
+// the writer left it out.
 int64_t ChunkWalk::EndOf(int64_t position, uint32_t size)
 {
     const int64_t end = position + 8 + static_cast<int64_t>(size);
@@ -44,9 +44,7 @@ int64_t ChunkWalk::EndOf(int64_t position, uint32_t size)
         return end;
     }
     uint8_t next[4] = {};
-    const bool unpadded = ReadAt(end, next, 4) == 4 && next[0] != 0 && IsPrintable(next[0]) &&
-                          IsPrintable(next[1]) && IsPrintable(next[2]) && IsPrintable(next[3]);
-    return unpadded ? end : end + 1;
+    return ReadAt(end, next, 4) == 4 && IsUnpaddedChunkId(next) ? end : end + 1;
 }
 
 int ChunkWalk::Next(ChunkHeader* header)

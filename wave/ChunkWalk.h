@@ -41,5 +41,10 @@ private:
 // form type "adtl": lists of other kinds (INFO) are chunks of no kind of ours.
 int HeaderMatches(const ChunkHeader& header, const char id[4]);
 
+// After an odd-sized chunk comes the RIFF pad byte, but some writers leave it out: true
+// when the four bytes where the pad should be are no pad but the next chunk's ID (the
+// first is not zero and all four are printable).
+bool IsUnpaddedChunkId(const uint8_t next[4]);
+
 // Position of the first chunk with this ID in walk order; 0 when the walk finds none.
 int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position);

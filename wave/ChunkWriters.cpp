@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "wave/ByteOrder.h"
+#include "wave/CodingHistory.h"
 #include "wave/WaveFile.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr uint32_t kCuePointCount = 99;
 constexpr uint32_t kLabelCount = 99;
 constexpr uint32_t kLabelTextSize = 52;
 constexpr uint32_t kPlstSlotBytes = 1188;  // room for 99 segments of 12 bytes
-constexpr uint32_t kCodingHistorySize = 256;
 // Placeholder size until the back-patch; it stays only in a file whose writing failed.
 constexpr uint32_t kPlaceholderSize = 0;
 
@@ -52,25 +52,6 @@ constexpr const char kIxmlTail[] =
     "</TRACK_LIST>\r\n"
     "</BWFXML>\r\n";
 constexpr int kIxmlTrackCount = 8;
-
-// Only the line after "PCM" ends in \r\n, the others in \r alone; only the two CD-family
-// rates keep their fraction, every other rate is cut to whole kHz.
-void FormatCodingHistory(char* text, size_t capacity, uint16_t channels, uint16_t bits, uint32_t rate)
-{
-    int length;
-    if (channels == 1) {
-        length = std::snprintf(text, capacity, "PCM\r\nmono\r%dbit\r", bits);
-    } else if (channels == 2) {
-        length = std::snprintf(text, capacity, "PCM\r\nstereo\r%dbit\r", bits);
-    } else {
-        length = std::snprintf(text, capacity, "PCM\r\n%dchannel\r%dbit\r", channels, bits);
-    }
-    if (rate == 44100 || rate == 88200) {
-        std::snprintf(text + length, capacity - length, "%2.1fkHz\r", rate / 1000.0);
-    } else {
-        std::snprintf(text + length, capacity - length, "%ukHz\r", rate / 1000);
-    }
-}
 
 }  // namespace
 
@@ -148,11 +129,11 @@ int CWaveFile::WriteBext(uint16_t channels, uint16_t bitsPerSample, uint32_t sam
     char time[32];
     std::snprintf(date, sizeof date, "%d-%d-%d", now.year, now.month, now.day);
     std::snprintf(time, sizeof time, "%d:%d:%d", now.hour, now.minute, now.second);
-    char history[kCodingHistorySize + 64];
-    FormatCodingHistory(history, sizeof history, channels, bitsPerSample, sampleRate);
+    char history[kCodingHistorySize];
+    FormatCodingHistory(history, channels, bitsPerSample, sampleRate);
     // Time reference low and high, version, then UMID and the reserved bytes.
     if (!WriteZeroFilled(date, 10) || !WriteZeroFilled(time, 8) || WriteZeros(4) != 4 || WriteZeros(4) != 4 ||
-        WriteZeros(2) != 2 || WriteZeros(254) != 254 || !WriteZeroFilled(history, kCodingHistorySize)) {
+        WriteZeros(2) != 2 || WriteZeros(254) != 254 || !WriteBody(history, kCodingHistorySize)) {
         return 0;
     }
     return PatchSizeAt(start, Tell());
