@@ -327,6 +327,11 @@ int FileErrorCode(FileHandle file)
     return file != nullptr ? file->errorCode : 0;
 }
 
+int FileFlush(FileHandle file)
+{
+    return file != nullptr && Flush(file) && !file->failed ? 1 : 0;
+}
+
 int FileClose(FileHandle file)
 {
     if (file == nullptr) {

@@ -59,6 +59,10 @@ int FileHasError(FileHandle file);
 // errno of the first failure recorded on this handle (0 when none).
 int FileErrorCode(FileHandle file);
 
+// Writes what the handle holds back to the file. 1 when it all reached the file; after a
+// failure the handle is in error as after a failed write.
+int FileFlush(FileHandle file);
+
 // Flushes and closes. Returns 1 when everything written reached the file, 0 otherwise.
 int FileClose(FileHandle file);
 

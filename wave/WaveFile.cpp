@@ -1,6 +1,7 @@
 // CWaveFile: open, create and close, positioning, the chunk position table, format and chunk mask.
 #include "wave/WaveFile.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/CodePage.h"
@@ -83,11 +84,16 @@ int CWaveFile::Close()
         WriteLE32(riffSize, static_cast<uint32_t>(end - 8));
         Seek(4, platform::kSeekBegin);
         Write(riffSize, 4);
+        // Flushed before the error is taken, so a full disk met by the last bytes keeps its reason.
+        platform::FileFlush(m_hFile);
     }
     m_nWriteError = platform::FileHasError(m_hFile);
     m_nErrorCode = platform::FileErrorCode(m_hFile);
     if (!platform::FileClose(m_hFile) && m_nReadOnly == 0) {
         m_nWriteError = 1;
+        if (m_nErrorCode == 0) {
+            m_nErrorCode = errno;
+        }
     }
     m_hFile = nullptr;
     return 1;

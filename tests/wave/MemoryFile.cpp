@@ -111,6 +111,11 @@ int FileErrorCode(FileHandle)
     return memoryfile::TheDisk().failed ? ENOSPC : 0;
 }
 
+int FileFlush(FileHandle)
+{
+    return memoryfile::TheDisk().failed ? 0 : 1;
+}
+
 int FileClose(FileHandle)
 {
     return memoryfile::TheDisk().failed ? 0 : 1;

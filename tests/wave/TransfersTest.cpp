@@ -133,6 +133,7 @@ TEST_F(FullDisk, MetOnlyByTheFinalFlushIsStillReported)
     EXPECT_EQ(file.HasWriteError(), 0);
     EXPECT_EQ(file.Close(), 1);
     EXPECT_EQ(file.HasWriteError(), 1);
+    EXPECT_EQ(file.ErrorCode(), ENOSPC) << "the reason survives the close";
 
     // A new file starts with a clean record.
     g_diskRoom = 1000;
