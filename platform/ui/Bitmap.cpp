@@ -1,0 +1,24 @@
+// Bitmap resources from res/ as Qt images.
+#include "platform/ui/Bitmap.h"
+
+#include <QImage>
+
+#include "res/Bitmap.h"
+
+CBitmap::CBitmap() = default;
+CBitmap::~CBitmap() = default;
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+    const res::BitmapData* data = res::FindBitmap(static_cast<int>(id));
+    if (data == nullptr || data->bitsPerPixel != 24) return FALSE;
+    // The resource's rows are packed; copy() gives the image its own, aligned storage.
+    const QImage view(data->pixels, data->width, data->height, data->width * 3, QImage::Format_RGB888);
+    m_image = std::make_unique<QImage>(view.copy());
+    return TRUE;
+}
+
+BOOL CBitmap::DeleteObject() {
+    const BOOL had = m_image != nullptr;
+    m_image.reset();
+    return had;
+}

@@ -1,0 +1,256 @@
+// CListCtrl over ListWidget.
+#include "platform/ui/ListCtrl.h"
+
+#include <QHeaderView>
+
+#include "platform/ui/ListWidget.h"
+#include "platform/ui/TextBuffer.h"
+#include "platform/ui/UiThread.h"
+
+namespace {
+
+constexpr int kFormatRole = Qt::UserRole + 1;  // a header item's column format
+
+ui::ListWidget* ListOf(const CWnd* wnd) { return dynamic_cast<ui::ListWidget*>(wnd->GetWidget()); }
+
+Qt::Alignment AlignmentOf(int format) {
+    switch (format & 3) {
+        case LVCFMT_RIGHT: return Qt::AlignRight | Qt::AlignVCenter;
+        case LVCFMT_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+bool ValidRow(const ui::ListWidget* list, int item) { return item >= 0 && item < list->rowCount(); }
+
+QTableWidgetItem* Cell(ui::ListWidget* list, int row, int column) {
+    QTableWidgetItem* cell = list->item(row, column);
+    if (cell == nullptr) {
+        cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        const QTableWidgetItem* header = list->horizontalHeaderItem(column);
+        cell->setTextAlignment(AlignmentOf(header != nullptr ? header->data(kFormatRole).toInt() : LVCFMT_LEFT));
+        list->setItem(row, column, cell);
+    }
+    return cell;
+}
+
+bool IsSelected(const ui::ListWidget* list, int row) {
+    return list->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+}  // namespace
+
+int CListCtrl::InsertColumn(int column, const char* heading, int format, int width) {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || column < 0) return -1;
+        const int at = std::min(column, list->columnCount());
+        list->insertColumn(at);
+        auto* header = new QTableWidgetItem(QString::fromUtf8(heading != nullptr ? heading : ""));
+        header->setData(kFormatRole, format);
+        header->setTextAlignment(AlignmentOf(format));
+        list->setHorizontalHeaderItem(at, header);
+        if (width >= 0) list->setColumnWidth(at, width);
+        return at;
+    });
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD extendedStyle) {
+    return ui::Sync([&]() -> DWORD {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr) return 0;
+        const DWORD previous = list->extendedStyle();
+        list->setExtendedStyle(extendedStyle);
+        return previous;
+    });
+}
+
+DWORD CListCtrl::GetExtendedStyle() const {
+    return ui::Sync([&]() -> DWORD {
+        ui::ListWidget* list = ListOf(this);
+        return list != nullptr ? list->extendedStyle() : 0;
+    });
+}
+
+int CListCtrl::GetItemCount() const {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        return list != nullptr ? list->rowCount() : 0;
+    });
+}
+
+int CListCtrl::InsertItem(int item, const char* text) {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || item < 0) return -1;
+        if (list->columnCount() == 0) list->insertColumn(0);
+        const int row = std::min(item, list->rowCount());
+        list->beginQuietChange();
+        list->insertRow(row);
+        list->endQuietChange();
+        list->rowInserted(row);
+        Cell(list, row, 0)->setText(QString::fromUtf8(text != nullptr ? text : ""));
+        return row;
+    });
+}
+
+BOOL CListCtrl::SetItemText(int item, int subItem, const char* text) {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item) || subItem < 0 || subItem >= list->columnCount()) return FALSE;
+        Cell(list, item, subItem)->setText(QString::fromUtf8(text != nullptr ? text : ""));
+        return TRUE;
+    });
+}
+
+std::string CListCtrl::GetItemText(int item, int subItem) const {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return std::string();
+        const QTableWidgetItem* cell = list->item(item, subItem);
+        return cell != nullptr ? cell->text().toStdString() : std::string();
+    });
+}
+
+int CListCtrl::GetItemText(int item, int subItem, char* buffer, int maxCount) const {
+    return ui::CopyToBuffer(GetItemText(item, subItem), buffer, maxCount);
+}
+
+BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return FALSE;
+        Cell(list, item, 0)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+        return TRUE;
+    });
+}
+
+DWORD_PTR CListCtrl::GetItemData(int item) const {
+    return ui::Sync([&]() -> DWORD_PTR {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return 0;
+        const QTableWidgetItem* cell = list->item(item, 0);
+        return cell != nullptr ? static_cast<DWORD_PTR>(cell->data(Qt::UserRole).toULongLong()) : 0;
+    });
+}
+
+BOOL CListCtrl::DeleteItem(int item) {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return FALSE;
+        list->beginQuietChange();
+        list->removeRow(item);
+        list->endQuietChange();
+        list->rowRemoved(item);
+        return TRUE;
+    });
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr) return FALSE;
+        list->beginQuietChange();
+        list->setRowCount(0);
+        list->endQuietChange();
+        list->setSelectionMark(-1);
+        return TRUE;
+    });
+}
+
+BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || (item != -1 && !ValidRow(list, item))) return FALSE;
+        const int first = item == -1 ? 0 : item;
+        const int last = item == -1 ? list->rowCount() - 1 : item;
+        QItemSelectionModel* selection = list->selectionModel();
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (mask & LVIS_SELECTED) {
+                QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Rows;
+                if (!(state & LVIS_SELECTED)) {
+                    flags |= QItemSelectionModel::Deselect;
+                } else {
+                    // A single-selection list keeps one selected row whoever selects it.
+                    flags |= list->singleSelection() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select;
+                }
+                selection->select(index, flags);
+            }
+            if (mask & LVIS_FOCUSED) {
+                if (state & LVIS_FOCUSED) {
+                    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+                } else if (list->currentRow() == row) {
+                    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+                }
+            }
+        }
+        return TRUE;
+    });
+}
+
+UINT CListCtrl::GetItemState(int item, UINT mask) const {
+    return ui::Sync([&]() -> UINT {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return 0;
+        UINT state = 0;
+        if (IsSelected(list, item)) state |= LVIS_SELECTED;
+        if (list->currentRow() == item) state |= LVIS_FOCUSED;
+        return state & mask;
+    });
+}
+
+UINT CListCtrl::GetSelectedCount() const {
+    return ui::Sync([&]() -> UINT {
+        ui::ListWidget* list = ListOf(this);
+        return list != nullptr ? static_cast<UINT>(list->selectionModel()->selectedRows().size()) : 0;
+    });
+}
+
+int CListCtrl::GetNextItem(int start, UINT flags) const {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr) return -1;
+        for (int row = std::max(start + 1, 0); row < list->rowCount(); ++row) {
+            if ((flags & LVNI_SELECTED) && !IsSelected(list, row)) continue;
+            if ((flags & LVNI_FOCUSED) && list->currentRow() != row) continue;
+            return row;
+        }
+        return -1;
+    });
+}
+
+POSITION CListCtrl::GetFirstSelectedItemPosition() const { return GetNextItem(-1, LVNI_SELECTED) + 1; }
+
+int CListCtrl::GetNextSelectedItem(POSITION& position) const {
+    const int row = static_cast<int>(position) - 1;
+    position = row >= 0 ? GetNextItem(row, LVNI_SELECTED) + 1 : 0;
+    return row;
+}
+
+int CListCtrl::GetSelectionMark() const {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        return list != nullptr ? list->selectionMark() : -1;
+    });
+}
+
+int CListCtrl::SetSelectionMark(int item) {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr) return -1;
+        const int previous = list->selectionMark();
+        list->setSelectionMark(item);
+        return previous;
+    });
+}
+
+BOOL CListCtrl::EnsureVisible(int item, BOOL) {
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return FALSE;
+        list->scrollTo(list->model()->index(item, 0));
+        return TRUE;
+    });
+}

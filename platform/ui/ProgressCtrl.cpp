@@ -1,0 +1,61 @@
+// CProgressCtrl over QProgressBar.
+#include "platform/ui/ProgressCtrl.h"
+
+#include <QProgressBar>
+
+#include "platform/ui/UiThread.h"
+
+namespace {
+
+uint32_t Clamp(uint32_t position, uint32_t lower, uint32_t upper) {
+    if (upper <= lower) return lower;
+    return position < lower ? lower : position > upper ? upper : position;
+}
+
+int Scaled(uint32_t position, uint32_t lower, uint32_t upper) {
+    if (upper <= lower) return 0;
+    const uint64_t done = Clamp(position, lower, upper) - lower;
+    return static_cast<int>(done * CProgressCtrl::kScale / (upper - lower));
+}
+
+}  // namespace
+
+void CProgressCtrl::SetRange(uint16_t lower, uint16_t upper) { SetRange32(lower, upper); }
+
+void CProgressCtrl::SetRange32(uint32_t lower, uint32_t upper) {
+    m_lower.store(lower, std::memory_order_relaxed);
+    m_upper.store(upper, std::memory_order_relaxed);
+    const uint32_t position = Clamp(m_position.load(std::memory_order_relaxed), lower, upper);
+    m_position.store(position, std::memory_order_relaxed);
+    const int shown = Scaled(position, lower, upper);
+    m_shown.store(shown, std::memory_order_relaxed);
+    ShowValue(shown);
+}
+
+void CProgressCtrl::GetRange(uint32_t& lower, uint32_t& upper) const {
+    lower = m_lower.load(std::memory_order_relaxed);
+    upper = m_upper.load(std::memory_order_relaxed);
+}
+
+uint32_t CProgressCtrl::SetPos(uint32_t position) {
+    const uint32_t lower = m_lower.load(std::memory_order_relaxed);
+    const uint32_t upper = m_upper.load(std::memory_order_relaxed);
+    const uint32_t kept = Clamp(position, lower, upper);
+    const uint32_t previous = m_position.exchange(kept, std::memory_order_relaxed);
+    const int shown = Scaled(kept, lower, upper);
+    if (m_shown.exchange(shown, std::memory_order_relaxed) != shown) ShowValue(shown);
+    return previous;
+}
+
+void CProgressCtrl::PreSubclassWindow() {
+    if (auto* bar = dynamic_cast<QProgressBar*>(GetWidget())) {
+        bar->setRange(0, kScale);
+        bar->setValue(m_shown.load(std::memory_order_relaxed));
+    }
+}
+
+void CProgressCtrl::ShowValue(int shown) {
+    ui::Sync([&] {
+        if (auto* bar = dynamic_cast<QProgressBar*>(GetWidget())) bar->setValue(shown);
+    });
+}

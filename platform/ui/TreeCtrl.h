@@ -1,0 +1,67 @@
+// CTreeCtrl: a tree view of items with text, two icon indices and item data.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Wnd.h"
+
+// Insertion places (parent and insert-after arguments).
+extern const HTREEITEM TVI_ROOT;
+extern const HTREEITEM TVI_FIRST;
+extern const HTREEITEM TVI_LAST;
+extern const HTREEITEM TVI_SORT;  // at the alphabetical place among the siblings, ignoring case
+
+// Expand.
+inline constexpr UINT TVE_COLLAPSE = 0x0001;
+inline constexpr UINT TVE_EXPAND = 0x0002;
+inline constexpr UINT TVE_TOGGLE = 0x0003;
+
+// Item states.
+inline constexpr UINT TVIS_SELECTED = 0x0002;
+inline constexpr UINT TVIS_EXPANDED = 0x0020;
+
+// Image lists.
+inline constexpr int TVSIL_NORMAL = 0;
+
+// Notifications to the dialog (NMTREEVIEW): TVN_ITEMEXPANDING as an item opens or closes, before
+// it is drawn so (the handler may fill or replace the children; a nonzero result takes the
+// change back), TVN_ITEMEXPANDED after, TVN_SELCHANGED whenever the selected item changes.
+// An item shows its selected image while it is selected.
+class CTreeCtrl : public CWnd {
+public:
+    HTREEITEM InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
+                         HTREEITEM insertAfter = TVI_LAST);
+    HTREEITEM InsertItem(const char* text, HTREEITEM parent = TVI_ROOT, HTREEITEM insertAfter = TVI_LAST);
+    // TVI_ROOT deletes every item.
+    BOOL DeleteItem(HTREEITEM item);
+    BOOL DeleteAllItems();
+
+    BOOL Expand(HTREEITEM item, UINT code);
+    BOOL SelectItem(HTREEITEM item);
+    // Scrolls so the item is the first visible one.
+    BOOL SelectSetFirstVisible(HTREEITEM item);
+    BOOL EnsureVisible(HTREEITEM item);
+
+    HTREEITEM GetSelectedItem() const;
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetParentItem(HTREEITEM item) const;
+    HTREEITEM GetChildItem(HTREEITEM item) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
+    HTREEITEM GetPrevSiblingItem(HTREEITEM item) const;
+    HTREEITEM GetFirstVisibleItem() const;
+    BOOL ItemHasChildren(HTREEITEM item) const;
+    UINT GetCount() const;
+    UINT GetItemState(HTREEITEM item, UINT mask) const;
+
+    std::string GetItemText(HTREEITEM item) const;
+    BOOL SetItemText(HTREEITEM item, const char* text);
+    BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+    BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
+    DWORD_PTR GetItemData(HTREEITEM item) const;
+    BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
+
+    // Returns the list used before.
+    HIMAGELIST SetImageList(CImageList* imageList, int which);
+    HIMAGELIST GetImageList(int which) const;
+};

@@ -1,0 +1,92 @@
+// Tree view behaviour on QTreeWidget: expansion and selection notifications, selected images.
+#include "platform/ui/TreeWidget.h"
+
+#include <QHeaderView>
+#include <QIcon>
+
+#include "platform/ui/TreeCtrl.h"
+#include "platform/ui/WndLink.h"
+#include "res/DialogTemplate.h"
+
+namespace ui {
+
+TreeWidget::TreeWidget(uint32_t style, QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSelectionMode(SingleSelection);
+    setUniformRowHeights(!(style & res::kNonEvenHeight));
+    // Without lines at the root the top-level items have no expand button.
+    setRootIsDecorated((style & res::kLinesAtRoot) != 0);
+    setItemsExpandable(true);
+    setExpandsOnDoubleClick(true);
+    setIconSize(QSize(16, 16));
+    setEditTriggers(NoEditTriggers);
+    if (!(style & (res::kBorder | res::kStaticEdge | res::kClientEdge))) setFrameShape(QFrame::NoFrame);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { OnExpansion(item, TVE_EXPAND); });
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { OnExpansion(item, TVE_COLLAPSE); });
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { OnCurrentChanged(current, previous); });
+}
+
+void TreeWidget::setImageList(HIMAGELIST list) {
+    m_imageList = list;
+    setIconSize(QSize(ImageListIconSize(list), ImageListIconSize(list)));
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) refreshIcon(*it);
+}
+
+void TreeWidget::refreshIcon(QTreeWidgetItem* item) {
+    const int role = item == currentItem() ? kSelectedImageRole : kImageRole;
+    const QIcon* icon = ImageListIcon(m_imageList, item->data(0, role).toInt());
+    item->setIcon(0, icon != nullptr ? *icon : QIcon());
+}
+
+void TreeWidget::keyPressEvent(QKeyEvent* event) {
+    m_cause = TVC_BYKEYBOARD;
+    QTreeWidget::keyPressEvent(event);
+    m_cause = TVC_UNKNOWN;
+}
+
+void TreeWidget::mousePressEvent(QMouseEvent* event) {
+    m_cause = TVC_BYMOUSE;
+    QTreeWidget::mousePressEvent(event);
+    m_cause = TVC_UNKNOWN;
+}
+
+void TreeWidget::OnExpansion(QTreeWidgetItem* item, UINT action) {
+    if (m_undoing) return;
+    NMTREEVIEW change;
+    change.hdr.code = TVN_ITEMEXPANDING;
+    change.action = action;
+    change.itemNew.hItem = Handle(item);
+    change.itemNew.state = item->isExpanded() ? TVIS_EXPANDED : 0;
+    change.itemNew.lParam = static_cast<LPARAM>(item->data(0, kDataRole).toULongLong());
+    if (SendNotify(this, &change.hdr) != 0) {
+        m_undoing = true;
+        item->setExpanded(action != TVE_EXPAND);
+        m_undoing = false;
+        return;
+    }
+    NMTREEVIEW done = change;
+    done.hdr = NMHDR{};
+    done.hdr.code = TVN_ITEMEXPANDED;
+    SendNotify(this, &done.hdr);
+}
+
+void TreeWidget::OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+    if (previous != nullptr) refreshIcon(previous);
+    if (current != nullptr) refreshIcon(current);
+    NMTREEVIEW change;
+    change.hdr.code = TVN_SELCHANGED;
+    change.action = m_cause;
+    change.itemOld.hItem = Handle(previous);
+    change.itemNew.hItem = Handle(current);
+    if (previous != nullptr) change.itemOld.lParam = static_cast<LPARAM>(previous->data(0, kDataRole).toULongLong());
+    if (current != nullptr) change.itemNew.lParam = static_cast<LPARAM>(current->data(0, kDataRole).toULongLong());
+    SendNotify(this, &change.hdr);
+}
+
+}  // namespace ui

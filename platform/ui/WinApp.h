@@ -1,0 +1,46 @@
+// CWinApp: the application object; AfxWinMain runs it.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/WinTypes.h"
+
+class CWnd;
+
+class CWinApp {
+public:
+    // appName nullptr: the product name of the version data ("Trackmason").
+    explicit CWinApp(const char* appName = nullptr);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Start-up. Returning FALSE ends the application at once, without a message loop of its own.
+    virtual BOOL InitInstance();
+    // Its result is the process's exit status.
+    virtual int ExitInstance();
+
+    HICON LoadIcon(UINT id) const;
+    // Kept for the record only: nothing is ever read or written under it.
+    void SetRegistryKey(const char* key);
+
+    const char* m_pszAppName;
+    CWnd* m_pMainWnd = nullptr;
+
+private:
+    std::string m_appName;
+    std::string m_registryKey;
+};
+
+// The one application object, nullptr when none exists.
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// The application's name: the caption of the framework's message boxes.
+const char* AfxGetAppName();
+
+// The body of main(): makes the Qt application, runs InitInstance and, when it returns TRUE,
+// the event loop; returns ExitInstance's result.
+int AfxWinMain(int argc, char** argv);
+
+// A string resource; empty when there is none.
+std::string AfxLoadString(UINT id);
