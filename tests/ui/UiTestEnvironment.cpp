@@ -1,0 +1,37 @@
+// The Qt application of a UI test binary; a message box that no test expects fails the test
+// instead of waiting for a user.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+class UiTestEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "ui_tests";
+        static char* argv[] = {name, nullptr};
+        m_application = new QApplication(argc, argv);
+        SetMessageBoxHandler([](const MessageBoxRequest& request) {
+            ADD_FAILURE() << "unexpected message box: " << request.text;
+            return IDCANCEL;
+        });
+    }
+
+    void TearDown() override {
+        SetMessageBoxHandler(nullptr);
+        delete m_application;
+        m_application = nullptr;
+    }
+
+private:
+    QApplication* m_application = nullptr;
+};
+
+[[maybe_unused]] testing::Environment* const g_environment =
+    testing::AddGlobalTestEnvironment(new UiTestEnvironment);
+
+}  // namespace
