@@ -104,6 +104,15 @@ void ListWidget::mouseReleaseEvent(QMouseEvent* event) {
     SendNotify(this, &click.hdr);
 }
 
+QModelIndex ListWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Home and End go to the first and last row, as in a list; a table would stay in the row.
+    if (action == MoveHome || action == MoveEnd) {
+        if (rowCount() == 0) return QModelIndex();
+        return model()->index(action == MoveHome ? 0 : rowCount() - 1, std::max(currentColumn(), 0));
+    }
+    return QTableWidget::moveCursor(action, modifiers);
+}
+
 void ListWidget::SendSelectionChanges(const QItemSelection& selected, const QItemSelection& deselected) {
     if (m_quiet > 0) return;
     auto send = [this](int row, UINT newState, UINT oldState) {
