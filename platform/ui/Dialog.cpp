@@ -32,6 +32,8 @@ int AddMenuBar(QWidget* window, int menuId) {
     for (std::size_t p = 0; p < menu->popupCount; ++p) {
         const res::MenuPopupTemplate& popup = menu->popups[p];
         QMenu* items = bar->addMenu(QString::fromUtf8(popup.text));
+        // The template's separators stand where it puts them, a leading one too.
+        items->setSeparatorsCollapsible(false);
         for (std::size_t i = 0; i < popup.itemCount; ++i) {
             const res::MenuItemTemplate& item = popup.items[i];
             if (item.text == nullptr) {

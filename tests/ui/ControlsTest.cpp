@@ -344,6 +344,54 @@ TEST_F(TreeCtrlTest, FirstVisibleItemFollowsSelectSetFirstVisible) {
     EXPECT_EQ(window.m_tree.GetFirstVisibleItem(), folder);
 }
 
+// A tree class that handles its own expansion, as the folder tree does.
+class SelfFillingTree : public CTreeCtrl {
+public:
+    int expansions = 0;
+
+    const MessageMap* GetMessageMap() const override {
+        static const MessageMap map(CTreeCtrl::GetMessageMap(),
+                                    {MapNotifyReflect(TVN_ITEMEXPANDING, &SelfFillingTree::OnExpanding)});
+        return &map;
+    }
+
+private:
+    void OnExpanding(NMHDR*, LRESULT* result) {
+        ++expansions;
+        *result = 0;
+    }
+};
+
+class SelfFillingTreeWindow : public CDialog {
+public:
+    SelfFillingTreeWindow() : CDialog(IDD_TRACKMASON_DIALOG) {}
+    SelfFillingTree m_tree;
+    int dialogExpansions = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_TREE_DIRECTORY, m_tree); }
+    const MessageMap* GetMessageMap() const override {
+        static const MessageMap map(CDialog::GetMessageMap(),
+                                    {MapNotify(TVN_ITEMEXPANDING, IDC_TREE_DIRECTORY, &SelfFillingTreeWindow::OnExpanding)});
+        return &map;
+    }
+
+private:
+    void OnExpanding(NMHDR*, LRESULT*) { ++dialogExpansions; }
+};
+
+TEST(TreeReflectionTest, TheTreesOwnClassTakesItsExpandingNotificationInsteadOfTheDialog) {
+    SelfFillingTreeWindow window;
+    ASSERT_TRUE(window.Create(IDD_TRACKMASON_DIALOG));
+    HTREEITEM root = window.m_tree.InsertItem("Computer");
+    window.m_tree.InsertItem("", root);
+
+    ui::test::ToggleTreeItem(window.m_tree, root);
+
+    EXPECT_EQ(window.m_tree.expansions, 1);
+    EXPECT_EQ(window.dialogExpansions, 0);
+}
+
 TEST(TabCtrlTest, OnlyTheUsersChoiceOfATabIsAnnounced) {
     TreeAndTabs window;
     ASSERT_TRUE(window.Create(IDD_TRACKMASON_DIALOG));
