@@ -13,7 +13,7 @@ class QTimer;
 namespace ui {
 
 // A child object of the widget: it lives exactly as long as the widget, tells the bound
-// CWnd when the widget goes, and holds what Win32 keeps per window (timers, control number).
+// CWnd when the widget goes, and holds what the window system keeps per window (timers, control number).
 class WndLink : public QObject {
     Q_OBJECT  // so that findChild<WndLink*> tells links from other children
 
