@@ -1,5 +1,6 @@
 // The dialog templates 100, 102, 129, 130 and 131.
 #include "res/DialogTemplate.h"
+#include "res/FindById.h"
 #include "res/Resource.h"
 
 namespace res {
@@ -111,11 +112,6 @@ const DialogTemplate kDialogs[] = {
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(int id) {
-    for (const DialogTemplate& dialog : kDialogs) {
-        if (dialog.id == id) return &dialog;
-    }
-    return nullptr;
-}
+const DialogTemplate* FindDialogTemplate(int id) { return FindById(kDialogs, id); }
 
 }  // namespace res

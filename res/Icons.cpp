@@ -1,6 +1,7 @@
 // Icon 128, the application icon.
 #include <iterator>
 
+#include "res/FindById.h"
 #include "res/Icon.h"
 #include "res/Resource.h"
 
@@ -20,11 +21,6 @@ const IconData kIcons[] = {
 
 }  // namespace
 
-const IconData* FindIcon(int id) {
-    for (const IconData& icon : kIcons) {
-        if (icon.id == id) return &icon;
-    }
-    return nullptr;
-}
+const IconData* FindIcon(int id) { return FindById(kIcons, id); }
 
 }  // namespace res

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "res/Bitmap.h"
+#include "res/FindById.h"
 #include "res/Resource.h"
 
 namespace res {
@@ -57,11 +58,6 @@ const BitmapData kBitmaps[] = {
 
 }  // namespace
 
-const BitmapData* FindBitmap(int id) {
-    for (const BitmapData& bitmap : kBitmaps) {
-        if (bitmap.id == id) return &bitmap;
-    }
-    return nullptr;
-}
+const BitmapData* FindBitmap(int id) { return FindById(kBitmaps, id); }
 
 }  // namespace res

@@ -1,6 +1,7 @@
 // Menu 134 of the main window.
 #include <iterator>
 
+#include "res/FindById.h"
 #include "res/MenuTemplate.h"
 #include "res/Resource.h"
 
@@ -27,11 +28,6 @@ const MenuTemplate kMenus[] = {
 
 }  // namespace
 
-const MenuTemplate* FindMenuTemplate(int id) {
-    for (const MenuTemplate& menu : kMenus) {
-        if (menu.id == id) return &menu;
-    }
-    return nullptr;
-}
+const MenuTemplate* FindMenuTemplate(int id) { return FindById(kMenus, id); }
 
 }  // namespace res
