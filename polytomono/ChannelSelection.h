@@ -1,0 +1,11 @@
+// ChannelSelection: the channels of one Source File row, in a list linked in row order.
+#pragma once
+
+#include <cstdint>
+
+struct ChannelSelection {
+    uint16_t availableMask = 0;  // bit k: the file has channel k + 1
+    uint16_t selectedMask = 0;   // bit k: channel k + 1 is written; starts as availableMask
+    ChannelSelection* prev = nullptr;
+    ChannelSelection* next = nullptr;
+};

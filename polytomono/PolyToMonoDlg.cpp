@@ -1,0 +1,352 @@
+// The Poly to Mono page: collecting sources from folders, their channel choices, and the split.
+#include "polytomono/PolyToMonoDlg.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/FolderBrowser.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UiThread.h"
+#include "polytomono/ScanWaveFolder.h"
+#include "polytomono/SplitJob.h"
+#include "polytomono/WaveListRow.h"
+#include "res/Resource.h"
+#include "shell/OutputFolderCheck.h"
+#include "shell/ProgressDlg.h"
+
+namespace {
+
+struct SourceColumn {
+    const char* header;
+    int widthPixels;
+};
+
+constexpr int kColumnNumber = 0;
+constexpr int kColumnName = 1;
+constexpr int kColumnPath = 2;
+
+constexpr std::array<SourceColumn, 3> kSourceColumns = {{
+    {"No", 30},
+    {"File Name", 100},
+    {"File Path", 1000},
+}};
+
+constexpr DWORD kListStyles = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
+
+std::string RowNumber(int position) { return std::to_string(position); }
+
+// The folder and the name with one separator, as JoinPath puts it. Kept whole when it is over
+// the path limit, so the job can name the file it cannot open instead of a cut one.
+std::string SourcePath(const char* folder, const char* name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != platform::kSeparator) path += platform::kSeparator;
+    return path + name;
+}
+
+Answer AskOverwrite(const std::string& text) {
+    return AfxMessageBox(text.c_str(), MB_OKCANCEL) == IDOK ? Answer::Ok : Answer::Cancel;
+}
+
+void Report(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK); }
+
+}  // namespace
+
+CPolyToMonoDlg::CPolyToMonoDlg(CWnd* parent) : CDialog(IDD_POLYTOMONO_DIALOG, parent) {
+    for (int k = 0; k < kChannelBoxes; ++k) m_pCheck[k] = &m_checkCh[k];
+}
+
+CPolyToMonoDlg::~CPolyToMonoDlg() { FreeRecords(); }
+
+void CPolyToMonoDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_LIST_SOURCE, m_listSource);
+    DDX_Control(pDX, IDC_LIST_FILE, m_listFile);
+    for (int k = 0; k < kChannelBoxes; ++k) DDX_Control(pDX, IDC_CHECK_CH1 + k, m_checkCh[k]);
+    DDX_Control(pDX, IDC_EDIT_OUTFOLDER, m_editOutFolder);
+}
+
+const MessageMap* CPolyToMonoDlg::GetMessageMap() const {
+    static const MessageMap map(
+        CDialog::GetMessageMap(),
+        {
+            MapClicked(IDC_BUTTON_ALL, &CPolyToMonoDlg::OnButtonAll),
+            MapClicked(IDC_BUTTON_ADD, &CPolyToMonoDlg::OnButtonAdd),
+            MapClicked(IDC_BUTTON_REMOVE, &CPolyToMonoDlg::OnButtonRemove),
+            MapClicked(IDC_BUTTON_CLEAR, &CPolyToMonoDlg::OnButtonClear),
+            MapClicked(IDC_BUTTON_SELECT, &CPolyToMonoDlg::OnButtonSelect),
+            MapClicked(IDC_BUTTON_CONVERT, &CPolyToMonoDlg::OnButtonConvert),
+            MapClickedRange(IDC_CHECK_CH1, IDC_CHECK_CH8, &CPolyToMonoDlg::OnCheckChannel),
+            MapNotify(NM_CLICK, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnClickListSource),
+            MapNotify(NM_RCLICK, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnClickListSource),
+            MapNotify(LVN_KEYDOWN, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnKeydownListSource),
+            MapNotify(LVN_ITEMCHANGED, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnItemChangedListSource),
+        });
+    return &map;
+}
+
+BOOL CPolyToMonoDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    for (int column = 0; column < static_cast<int>(kWaveListColumns.size()); ++column) {
+        m_listFile.InsertColumn(column, kWaveListColumns[column].header, LVCFMT_LEFT, kWaveListColumns[column].widthPixels);
+    }
+    m_listFile.SetExtendedStyle(kListStyles);
+    for (int column = 0; column < static_cast<int>(kSourceColumns.size()); ++column) {
+        m_listSource.InsertColumn(column, kSourceColumns[column].header, LVCFMT_LEFT, kSourceColumns[column].widthPixels);
+    }
+    m_listSource.SetExtendedStyle(kListStyles);
+    GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
+    for (CButton* box : m_pCheck) box->EnableWindow(FALSE);
+    return TRUE;
+}
+
+void CPolyToMonoDlg::OnOK() {}
+
+void CPolyToMonoDlg::OnCancel() {}
+
+void CPolyToMonoDlg::ShowFolder(const char* folder) {
+    // A folder over the path limit is not cut: a cut path would name another folder.
+    const bool fits = platform::CopyPath(m_szSrcFolder, folder != nullptr ? folder : "") != 0;
+    m_listFile.DeleteAllItems();
+    ShowChannels(-1);
+    if (!fits) return;
+    for (const WaveListRow& row : ScanWaveFolder(m_szSrcFolder)) {
+        const std::array<std::string, 5> texts = WaveListTexts(row);
+        const int item = m_listFile.InsertItem(m_listFile.GetItemCount(), texts[0].c_str());
+        if (item < 0) continue;
+        for (int column = 1; column < static_cast<int>(texts.size()); ++column) {
+            m_listFile.SetItemText(item, column, texts[column].c_str());
+        }
+        m_listFile.SetItemData(item, row.channelMask);
+    }
+}
+
+void CPolyToMonoDlg::AddSourceRow(int fileRow) {
+    char name[platform::kMaxPath + 1];
+    m_listFile.GetItemText(fileRow, 0, name, sizeof name);
+    const std::string path = SourcePath(m_szSrcFolder, name);
+    const int count = m_listSource.GetItemCount();
+    for (int row = 0; row < count; ++row) {
+        if (m_listSource.GetItemText(row, kColumnPath) == path) return;
+    }
+    const int item = m_listSource.InsertItem(count, RowNumber(count + 1).c_str());
+    if (item < 0) return;
+    m_listSource.SetItemText(item, kColumnName, name);
+    m_listSource.SetItemText(item, kColumnPath, path.c_str());
+
+    const auto mask = static_cast<uint16_t>(m_listFile.GetItemData(fileRow));
+    m_pCur = new ChannelSelection{mask, mask, m_pTail, nullptr};
+    if (m_pTail != nullptr) {
+        m_pTail->next = m_pCur;
+    } else {
+        m_pHead = m_pCur;
+    }
+    m_pTail = m_pCur;
+    m_listSource.SetItemData(item, reinterpret_cast<DWORD_PTR>(m_pCur));
+    m_pCur = nullptr;
+}
+
+void CPolyToMonoDlg::OnButtonAll() {
+    const int count = m_listFile.GetItemCount();
+    for (int row = 0; row < count; ++row) AddSourceRow(row);
+    EnableConvertIfSources();
+}
+
+void CPolyToMonoDlg::OnButtonAdd() {
+    POSITION position = m_listFile.GetFirstSelectedItemPosition();
+    if (position == 0) {
+        AfxMessageBox("Please select wave file first.");
+        return;
+    }
+    while (position != 0) AddSourceRow(m_listFile.GetNextSelectedItem(position));
+    EnableConvertIfSources();
+}
+
+void CPolyToMonoDlg::EnableConvertIfSources() {
+    if (m_listSource.GetItemCount() > 0) GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(TRUE);
+}
+
+void CPolyToMonoDlg::OnButtonRemove() {
+    const int removed = m_listSource.GetNextItem(-1, LVNI_SELECTED);
+    if (removed < 0) {
+        AfxMessageBox("Please select source file first.");
+        return;
+    }
+    const int count = m_listSource.GetItemCount();
+    for (int row = removed + 1; row < count; ++row) {
+        m_listSource.SetItemText(row, kColumnNumber, RowNumber(row).c_str());
+    }
+    m_pCur = RecordOf(removed);
+    if (m_pCur != nullptr) {
+        if (m_pCur->prev != nullptr) {
+            m_pCur->prev->next = m_pCur->next;
+        } else {
+            m_pHead = m_pCur->next;
+        }
+        if (m_pCur->next != nullptr) {
+            m_pCur->next->prev = m_pCur->prev;
+        } else {
+            m_pTail = m_pCur->prev;
+        }
+        delete m_pCur;
+        m_pCur = nullptr;
+    }
+    m_listSource.DeleteItem(removed);
+    m_nSel = -1;
+    ShowChannels(-1);
+    if (m_listSource.GetItemCount() == 0) GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
+}
+
+void CPolyToMonoDlg::OnButtonClear() {
+    m_listSource.DeleteAllItems();
+    FreeRecords();
+    m_nSel = -1;
+    ShowChannels(-1);
+    GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
+}
+
+void CPolyToMonoDlg::FreeRecords() {
+    while (m_pHead != nullptr) {
+        m_pCur = m_pHead;
+        m_pHead = m_pHead->next;
+        delete m_pCur;
+    }
+    m_pCur = nullptr;
+    m_pTail = nullptr;
+}
+
+ChannelSelection* CPolyToMonoDlg::RecordOf(int sourceRow) const {
+    return reinterpret_cast<ChannelSelection*>(m_listSource.GetItemData(sourceRow));
+}
+
+void CPolyToMonoDlg::OnCheckChannel(UINT) {
+    const int row = m_listSource.GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0) return;
+    ChannelSelection* record = RecordOf(row);
+    if (record == nullptr) return;
+    uint16_t mask = 0;
+    for (int k = 0; k < kChannelBoxes; ++k) {
+        if (m_pCheck[k]->GetCheck() == BST_CHECKED) mask = static_cast<uint16_t>(mask | (1u << k));
+    }
+    record->selectedMask = mask;
+}
+
+void CPolyToMonoDlg::ShowChannels(int sourceRow) {
+    for (CButton* box : m_pCheck) {
+        box->SetCheck(BST_UNCHECKED);
+        box->EnableWindow(FALSE);
+    }
+    if (sourceRow < 0 || sourceRow >= m_listSource.GetItemCount()) return;
+    const ChannelSelection* record = RecordOf(sourceRow);
+    if (record == nullptr) return;
+    for (int k = 0; k < kChannelBoxes; ++k) {
+        if (record->selectedMask & (1u << k)) m_pCheck[k]->SetCheck(BST_CHECKED);
+        if (record->availableMask & (1u << k)) m_pCheck[k]->EnableWindow(TRUE);
+    }
+}
+
+void CPolyToMonoDlg::OnClickListSource(NMHDR*, LRESULT* result) {
+    // The press has already moved the selection; a click on empty space has cleared it.
+    m_nSel = m_listSource.GetNextItem(-1, LVNI_SELECTED);
+    ShowChannels(m_nSel);
+    *result = 0;
+}
+
+void CPolyToMonoDlg::OnKeydownListSource(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    // The list has not moved its selection yet: work out the row the arrow will select.
+    const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
+    if (key != VK_UP && key != VK_DOWN) return;
+    const int count = m_listSource.GetItemCount();
+    m_nSel = m_listSource.GetSelectionMark();
+    if (key == VK_DOWN) {
+        if (m_nSel == -1) {
+            if (count > 0) m_nSel = 0;
+        } else if (m_nSel < count - 1) {
+            ++m_nSel;
+        }
+    } else {
+        if (m_nSel == -1) return;
+        if (m_nSel > 0) --m_nSel;
+    }
+    ShowChannels(m_nSel);
+}
+
+// Home, End, the page keys, typing a name and selections by program move the selection too;
+// the boxes must then show the row that a click on a box writes into.
+void CPolyToMonoDlg::OnItemChangedListSource(NMHDR*, LRESULT* result) {
+    m_nSel = m_listSource.GetNextItem(-1, LVNI_SELECTED);
+    ShowChannels(m_nSel);
+    *result = 0;
+}
+
+void CPolyToMonoDlg::OnShowWindow(bool show) {
+    CDialog::OnShowWindow(show);
+    if (!show || m_nSel == -1) return;
+    m_listSource.SetItemState(m_nSel, LVIS_SELECTED, LVIS_SELECTED);
+    ShowChannels(m_nSel);
+}
+
+void CPolyToMonoDlg::CopyOutFolderText() {
+    // A text too long for the buffer is refused, never cut to a prefix that may name another folder.
+    platform::CopyPath(m_szOutFolder, m_editOutFolder.GetWindowText().c_str());
+}
+
+int CPolyToMonoDlg::BrowseCallback(CFolderBrowser* browser, UINT event, const char*, void* data) {
+    if (event == BFFM_INITIALIZED) {
+        browser->SetSelection(static_cast<const char*>(data));
+        return 0;
+    }
+    if (event == BFFM_VALIDATEFAILED) {
+        ShowMessageBox(browser, "Invalidate folder.", "Trackmason", MB_OK);
+        return 1;
+    }
+    return 0;
+}
+
+void CPolyToMonoDlg::OnButtonSelect() {
+    CopyOutFolderText();
+    BROWSEINFO info;
+    info.owner = this;
+    info.title = "Select Output Folder";
+    info.flags = BIF_EDITBOX | BIF_VALIDATE;
+    info.callback = &CPolyToMonoDlg::BrowseCallback;
+    info.data = m_szOutFolder;
+    char chosen[platform::kMaxPath + 1];
+    if (!BrowseForFolder(info, chosen)) return;
+    platform::CopyPath(m_szOutFolder, chosen);
+    m_editOutFolder.SetWindowText(m_szOutFolder);
+}
+
+void CPolyToMonoDlg::OnButtonConvert() {
+    CopyOutFolderText();
+    if (!IsValidOutputFolder(m_szOutFolder)) {
+        AfxMessageBox("Invalid output folder path.");
+        return;
+    }
+    auto progress = std::make_unique<CProgressDlg>();
+    progress->SetJob(this);
+    progress->DoModal();
+}
+
+SplitRequest CPolyToMonoDlg::ReadSplitRequest() const {
+    SplitRequest request;
+    const int count = m_listSource.GetItemCount();
+    for (int row = 0; row < count; ++row) {
+        const ChannelSelection* record = RecordOf(row);
+        request.rows.push_back({m_listSource.GetItemText(row, kColumnName), m_listSource.GetItemText(row, kColumnPath),
+                                record != nullptr ? record->selectedMask : uint16_t{0}});
+    }
+    request.outFolder = m_szOutFolder;
+    return request;
+}
+
+void CPolyToMonoDlg::RunConvert(IStatusLine* statusLine1, IStatusLine* statusLine2, IProgressBar* progress,
+                                CancelFlag* cancel) {
+    // The rows, their records and the output folder belong to the UI thread; it serves this
+    // request from the progress dialog's modal loop.
+    const SplitRequest request = ui::Sync([this] { return ReadSplitRequest(); });
+    RunSplitJob(request, statusLine1, statusLine2, progress, cancel, &AskOverwrite, &Report);
+}
