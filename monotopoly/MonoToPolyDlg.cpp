@@ -1,0 +1,221 @@
+// The Mono to Poly page: target list, lamps and layout on the UI thread; the merge on the worker.
+#include "monotopoly/MonoToPolyDlg.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "monotopoly/FindMonoStems.h"
+#include "monotopoly/MergeJob.h"
+#include "monotopoly/ProbeChannels.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/FolderBrowser.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Notify.h"
+#include "shell/OutputFolderCheck.h"
+#include "shell/ProgressDlg.h"
+
+namespace {
+
+// Opens the browser on the folder the edit names and keeps it open on a typed name that is no folder.
+int BrowseCallbackProc(CFolderBrowser* browser, UINT event, const char*, void* data) {
+    if (event == BFFM_INITIALIZED) {
+        browser->SetSelection(static_cast<const char*>(data));
+    } else if (event == BFFM_VALIDATEFAILED) {
+        ShowMessageBox(browser, "Invalidate folder.", "Trackmason", MB_OK);
+        return 1;
+    }
+    return 0;
+}
+
+// The edit's text into a path buffer; a text over the path limit is refused (buffer empty), never cut.
+bool ReadPath(const CEdit& edit, char* path) {
+    const std::string text = edit.GetWindowText();
+    return platform::CopyPath(path, text.c_str()) != 0;
+}
+
+}  // namespace
+
+CMonoToPolyDlg::CMonoToPolyDlg(CWnd* parent) : CDialog(IDD, parent) {}
+
+void CMonoToPolyDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_LIST_TARGET, m_listTarget);
+    DDX_Control(pDX, IDC_EDIT_OUTFOLDER, m_editOutFolder);
+    for (int k = 0; k < kChannelCount; ++k) DDX_Control(pDX, IDC_LAMP_CH1 + k, m_lamp[k]);
+    DDX_Text(pDX, IDC_STATIC_TARGET, m_strTarget);
+}
+
+const MessageMap* CMonoToPolyDlg::GetMessageMap() const {
+    static const MessageMap map(CDialog::GetMessageMap(),
+                                {
+                                    MapNotify(NM_CLICK, IDC_LIST_TARGET, &CMonoToPolyDlg::OnClickListTarget),
+                                    MapNotify(NM_RCLICK, IDC_LIST_TARGET, &CMonoToPolyDlg::OnClickListTarget),
+                                    MapNotify(LVN_KEYDOWN, IDC_LIST_TARGET, &CMonoToPolyDlg::OnKeydownListTarget),
+                                    MapNotify(LVN_ITEMCHANGED, IDC_LIST_TARGET, &CMonoToPolyDlg::OnItemchangedListTarget),
+                                    MapClicked(IDC_BUTTON_SELECT, &CMonoToPolyDlg::OnButtonSelect),
+                                    MapClicked(IDC_BUTTON_CONVERT, &CMonoToPolyDlg::OnButtonConvert),
+                                });
+    return &map;
+}
+
+BOOL CMonoToPolyDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_listTarget.InsertColumn(0, "Target File", LVCFMT_LEFT, 150);
+    m_listTarget.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    TurnLampsOff();
+    static_cast<CButton*>(GetDlgItem(IDC_RADIO_VDBWF1))->SetCheck(BST_CHECKED);
+    GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
+    return TRUE;
+}
+
+void CMonoToPolyDlg::OnOK() {}
+
+void CMonoToPolyDlg::OnCancel() {}
+
+void CMonoToPolyDlg::TurnLampsOff() {
+    for (CCheckLamp& lamp : m_lamp) lamp.SetState(0);
+}
+
+void CMonoToPolyDlg::ShowFolder(const char* path) {
+    // An over-long path lists nothing: an empty folder would stand for the root.
+    const bool fits = platform::CopyPath(m_szSrcFolder, path) != 0;
+    m_listTarget.DeleteAllItems();
+    TurnLampsOff();
+    m_strTarget.clear();
+    UpdateData(FALSE);
+    if (!fits) return;
+    const std::vector<std::string> stems = FindMonoStems(m_szSrcFolder);
+    for (const std::string& stem : stems) m_listTarget.InsertItem(m_listTarget.GetItemCount(), stem.c_str());
+}
+
+void CMonoToPolyDlg::SelectTarget(int index) {
+    TurnLampsOff();
+    m_strTarget = index == -1 ? std::string() : m_listTarget.GetItemText(index, 0);
+    UpdateData(FALSE);
+    CWnd* convert = GetDlgItem(IDC_BUTTON_CONVERT);
+    if (index == -1) {
+        convert->EnableWindow(FALSE);
+        return;
+    }
+    convert->EnableWindow(TRUE);
+    char stem[platform::kMaxPath + 1];
+    m_listTarget.GetItemText(index, 0, stem, sizeof stem);
+    const std::array<bool, 8> present = ProbeChannels(m_szSrcFolder, stem);
+    for (int k = 0; k < kChannelCount; ++k) {
+        if (present[k]) m_lamp[k].SetState(1);
+    }
+}
+
+void CMonoToPolyDlg::OnClickListTarget(NMHDR*, LRESULT* result) {
+    // A click on empty space has already cleared the single selection.
+    m_nSel = m_listTarget.GetNextItem(-1, LVNI_SELECTED);
+    SelectTarget(m_nSel);
+    *result = 0;
+}
+
+// The list sends this before it moves its selection, so the row the key will select is worked out here.
+void CMonoToPolyDlg::OnKeydownListTarget(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
+    if (key != VK_UP && key != VK_DOWN) return;
+    m_nSel = m_listTarget.GetSelectionMark();
+    if (key == VK_DOWN) {
+        if (m_nSel == -1) {
+            m_nSel = 0;
+        } else if (m_nSel < m_listTarget.GetItemCount() - 1) {
+            ++m_nSel;
+        }
+    } else {
+        if (m_nSel == -1) return;
+        if (m_nSel > 0) --m_nSel;
+    }
+    SelectTarget(m_nSel);
+}
+
+// Every other way of moving the selection (Home, End, the page keys, typing a name, the list's own
+// arrow moves) is followed too, so the stem the merge reads from the list and the lamps it reads
+// for the channels always belong to the same set.
+void CMonoToPolyDlg::OnItemchangedListTarget(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if (((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0) return;
+    if (change->uNewState & LVIS_SELECTED) {
+        m_nSel = change->iItem;
+    } else if (m_listTarget.GetSelectedCount() == 0) {
+        m_nSel = -1;
+    } else {
+        return;  // the row that takes over the selection reports itself
+    }
+    SelectTarget(m_nSel);
+}
+
+void CMonoToPolyDlg::OnShowWindow(bool show) {
+    CDialog::OnShowWindow(show);
+    // The main window has just rebuilt the list from the tree's folder: the remembered index
+    // selects whatever row now stands there, or none.
+    if (show && m_nSel != -1) {
+        m_listTarget.SetItemState(m_nSel, LVIS_SELECTED, LVIS_SELECTED);
+        SelectTarget(m_nSel);
+    }
+}
+
+void CMonoToPolyDlg::OnButtonSelect() {
+    ReadPath(m_editOutFolder, m_szOutFolder);
+    BROWSEINFO info;
+    info.owner = this;
+    info.title = "Select Output Folder";
+    info.flags = BIF_EDITBOX | BIF_VALIDATE;
+    info.callback = &BrowseCallbackProc;
+    info.data = m_szOutFolder;
+    char chosen[platform::kMaxPath + 1] = "";
+    if (!BrowseForFolder(info, chosen)) return;
+    platform::CopyPath(m_szOutFolder, chosen);
+    m_editOutFolder.SetWindowText(m_szOutFolder);
+}
+
+void CMonoToPolyDlg::OnButtonConvert() {
+    if (m_strTarget.empty()) {
+        AfxMessageBox("Please select target file first.");
+        return;
+    }
+    if (!ReadPath(m_editOutFolder, m_szOutFolder) || !IsValidOutputFolder(m_szOutFolder)) {
+        AfxMessageBox("Invalid output folder path.");
+        return;
+    }
+    auto progress = std::make_unique<CProgressDlg>();
+    progress->SetJob(this);
+    progress->DoModal();
+}
+
+int CMonoToPolyDlg::SelectedLayout() const {
+    if (static_cast<CButton*>(GetDlgItem(IDC_RADIO_VDBWF1))->GetCheck() == BST_CHECKED) return 1;
+    if (static_cast<CButton*>(GetDlgItem(IDC_RADIO_VDBWF2))->GetCheck() == BST_CHECKED) return 2;
+    return 3;
+}
+
+// On the worker: the list and the radio buttons are read through the framework, which carries each
+// call to the UI thread; the lamps are read directly, as nothing changes them while the modal
+// progress dialog is up.
+void CMonoToPolyDlg::RunConvert(IStatusLine* statusLine1, IStatusLine* statusLine2, IProgressBar* progress,
+                                CancelFlag* cancel) {
+    MergeRequest request;
+    POSITION position = m_listTarget.GetFirstSelectedItemPosition();
+    if (position != 0) {
+        char stem[platform::kMaxPath + 1];
+        m_listTarget.GetItemText(m_listTarget.GetNextSelectedItem(position), 0, stem, sizeof stem);
+        request.hasStem = true;
+        request.stem = stem;
+    }
+    request.srcFolder = m_szSrcFolder;
+    request.outFolder = m_szOutFolder;
+    for (int k = 0; k < kChannelCount; ++k) request.present[k] = m_lamp[k].GetState() != 0;
+    request.layout = SelectedLayout();
+    RunMergeJob(
+        request, statusLine1, statusLine2, progress, cancel,
+        [](const std::string& text) {
+            return AfxMessageBox(text.c_str(), MB_OKCANCEL) == IDOK ? Answer::Ok : Answer::Cancel;
+        },
+        [](const std::string& text) { AfxMessageBox(text.c_str(), MB_OK); });
+}
