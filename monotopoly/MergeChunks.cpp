@@ -26,7 +26,7 @@ CarriedChunk FindKind(CWaveFile& lead, int mask, int kind)
     CarriedChunk chunk;
     if ((mask & kind) != 0 && lead.SeekChunk(kind, 0)) {
         chunk.position = lead.Tell();
-        chunk.size = lead.GetChunkSize(kind);
+        chunk.size = HeldChunkSize(lead, chunk.position, lead.GetChunkSize(kind));
     }
     return chunk;
 }
@@ -120,6 +120,8 @@ void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks)
         char id[4];
         if (lead.GetForeignChunk(index, id, &chunk.size) && lead.GetForeignChunkPosition(index, &chunk.position) &&
             !LiesInside(chunk, chunks->list)) {
+            // Copies are cut at the end of the lead, so the planned size is too.
+            chunk.size = HeldChunkSize(lead, chunk.position, chunk.size);
             chunks->foreign.push_back(chunk);
         }
     }

@@ -24,13 +24,25 @@ uint64_t CopyBytes(CWaveFile& from, CWaveFile& to, uint64_t count, uint8_t* buff
     return stored;
 }
 
+uint32_t HeldChunkSize(CWaveFile& file, int64_t idPosition, uint32_t size)
+{
+    const int64_t held = file.GetSize64() - (idPosition + 8);
+    if (held < 0) {
+        return 0;
+    }
+    return held < static_cast<int64_t>(size) ? static_cast<uint32_t>(held) : size;
+}
+
 int CopyChunkAt(CWaveFile& from, int64_t idPosition, CWaveFile& to, uint8_t* buffer)
 {
     uint8_t header[8] = {};
     if (from.Seek(idPosition, platform::kSeekBegin) != idPosition || from.Read(header, 8) != 8) {
         return 0;
     }
-    const uint32_t size = ReadLE32(header + 4);
+    // A size field that runs past the end of the file (a recorder stopped mid-chunk, or a
+    // broken header) would otherwise have us invent up to 4 GiB of zeros.
+    const uint32_t size = HeldChunkSize(from, idPosition, ReadLE32(header + 4));
+    WriteLE32(header + 4, size);
     if (to.Write(header, 8) != 8) {
         return 0;
     }

@@ -11,10 +11,14 @@ inline constexpr uint32_t kBlockSize = 2048;
 // Stops at the end of from or at a write that falls short; returns the bytes stored.
 uint64_t CopyBytes(CWaveFile& from, CWaveFile& to, uint64_t count, uint8_t* buffer);
 
+// The body bytes that the chunk at idPosition really has in file: its size field, cut at
+// the end of the file.
+uint32_t HeldChunkSize(CWaveFile& file, int64_t idPosition, uint32_t size);
+
 // Copies the chunk whose ID lies at idPosition in from (ID, size field, body) to the
 // current position of to, and adds a zero pad byte after an odd size so the copy stays
-// walkable. Body bytes missing at the end of a truncated file are written as zeros, so
-// the size field stays true. Returns 1 when everything was stored.
+// walkable. A chunk cut off by the end of its file is copied as far as it goes, with a
+// size field that says so. Returns 1 when everything was stored.
 int CopyChunkAt(CWaveFile& from, int64_t idPosition, CWaveFile& to, uint8_t* buffer);
 
 // Where the chunk after the one at idPosition begins: ID + size field + body, plus the pad
