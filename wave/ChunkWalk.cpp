@@ -21,7 +21,8 @@ bool IsUnpaddedChunkId(const uint8_t next[4])
     return next[0] != 0 && printable(next[0]) && printable(next[1]) && printable(next[2]) && printable(next[3]);
 }
 
-ChunkWalk::ChunkWalk(platform::FileHandle file) : m_hFile(file), m_nextPosition(0), m_bOver(file == nullptr)
+ChunkWalk::ChunkWalk(platform::FileHandle file)
+    : m_hFile(file), m_nextPosition(0), m_listEnd(0), m_bOver(file == nullptr)
 {
 }
 
@@ -82,12 +83,18 @@ int ChunkWalk::Next(ChunkHeader* header)
     }
     header->size = ReadLE32(field);
     if (isList && delivered == 8 && header->size >= 4 && IsId(reinterpret_cast<char*>(field + 4), chunk_id::kAdtl)) {
+        m_listEnd = EndOf(position, header->size);
         header->size = 0;
         m_nextPosition = position + 8;
         return 1;
     }
     header->kind = HeaderKind::Chunk;
     m_nextPosition = EndOf(position, header->size);
+    // A sub-chunk whose size runs past its list ends with the list, so one broken label does
+    // not hide the chunks behind the list.
+    if (position < m_listEnd && m_nextPosition > m_listEnd) {
+        m_nextPosition = m_listEnd;
+    }
     return 1;
 }
 

@@ -34,6 +34,7 @@ private:
 
     platform::FileHandle m_hFile;
     int64_t m_nextPosition;
+    int64_t m_listEnd;  // end of the LIST/adtl the walk is in; 0 outside one
     int m_bOver;
 };
 
