@@ -153,6 +153,12 @@ private:
         if (format.truncated) {
             m_report(TruncationWarning(sourcePath, format));
         }
+        // The rows' masks cannot select the channels past 16; the user must hear of them.
+        if (format.channels > kMaskChannels) {
+            m_report(FileMessage(sourcePath, "The file holds " + std::to_string(format.channels) +
+                                                 " channels; Trackmason splits channels 1 to 16 only, so the "
+                                                 "channels after 16 were not written."));
+        }
         return {};
     }
 
