@@ -1,0 +1,76 @@
+// Fuzz target: the split job on one source of any bytes, every channel, into a fresh folder.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "polytomono/SplitJob.h"
+#include "tests/fuzz/FuzzJob.h"
+#include "tests/fuzz/FuzzScratch.h"
+#include "wave/SourceFormat.h"
+#include "wave/WaveFile.h"
+
+using fuzzsupport::Require;
+
+namespace {
+
+// The channels the job should write: those a row mask can select; 0 when the source is refused.
+int SplittableChannels(const std::string& path)
+{
+    CWaveFile file;
+    SourceFormat format;
+    std::string message;
+    if (!file.OpenRead(path.c_str()) || !ReadSourceFormat(file, path.c_str(), &format, &message)) {
+        return 0;
+    }
+    return format.channels < 16 ? format.channels : 16;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string source = fuzzsupport::WriteScratchFile("take.wav", data, size);
+    const std::string out = fuzzsupport::FreshScratchFolder("out");
+    const int channels = SplittableChannels(source);
+
+    SplitRequest request;
+    request.rows.push_back({"take.wav", source, 0xFFFF});
+    request.outFolder = out;
+    fuzzsupport::SilentStatusLine line1;
+    fuzzsupport::SilentStatusLine line2;
+    fuzzsupport::SilentProgress progress;
+    CancelFlag cancel{0};
+    std::vector<std::string> reports;
+    const JobOutcome outcome = RunSplitJob(
+        request, &line1, &line2, &progress, &cancel, [](const std::string&) { return Answer::Ok; },
+        [&](const std::string& text) { reports.push_back(text); });
+
+    fuzzsupport::RequireToldOnce(outcome, reports);
+    Require(outcome.result == JobResult::Completed || outcome.result == JobResult::Failed,
+            "nobody cancelled or refused, so the job completes or fails");
+    fuzzsupport::RequireUnchanged(source, data, size);
+
+    // What is left are the mono files completed before any failure, channel 1 on, each closed.
+    const std::vector<std::string> names = fuzzsupport::EntriesOf(out + "/take");
+    Require(names.size() <= static_cast<size_t>(channels), "no more mono files than channels");
+    std::vector<std::string> expected;
+    for (size_t n = 1; n <= names.size(); ++n) {
+        expected.push_back("take_" + std::to_string(n) + ".wav");
+    }
+    std::sort(expected.begin(), expected.end());
+    Require(names == expected, "the mono files left are channels 1 to k, nothing else");
+    // A mono file adds the pad chunk, the zero fill and at most a pad byte per chunk.
+    const size_t largest = size + 32768 + 2048 + size / 8 + 16;
+    for (const std::string& name : names) {
+        fuzzsupport::RequireClosedWave(out + "/take/" + name);
+        Require(fuzzsupport::ReadWholeFile(out + "/take/" + name).size() <= largest,
+                "a mono file is no larger than its source allows", name);
+    }
+    if (outcome.result == JobResult::Completed) {
+        Require(names.size() == static_cast<size_t>(channels), "a completed split wrote every channel");
+    }
+    fuzzsupport::RemoveTree(out);
+    return 0;
+}
