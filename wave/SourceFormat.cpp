@@ -136,13 +136,15 @@ std::string DescribeOpenFailure(const char* path)
 
 std::string DescribeCreateFailure(const char* path)
 {
+    // Taken first: the existence test below sets errno of its own.
+    const int error = errno;
     if (std::strlen(path) > platform::kMaxPath) {
         return FileMessage(path, "The path is longer than 259 bytes.");
     }
     if (platform::PathExists(path)) {
         return FileMessage(path, "The file could not be created: a file or folder of this name exists.");
     }
-    return FileMessage(path, std::string("The file could not be created: ") + std::strerror(errno) + ".");
+    return FileMessage(path, std::string("The file could not be created: ") + std::strerror(error) + ".");
 }
 
 std::string WriteFailureMessage(const char* path, int errorCode)
