@@ -2,7 +2,9 @@
 #include "polytomono/SplitJob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,8 +142,16 @@ private:
         if (opened.result != JobResult::Completed) {
             return opened;
         }
-        // The folder may exist from an earlier run or row; CreateNew reports a folder that is missing.
-        platform::CreateFolder(subfolder);
+        // The folder may exist from an earlier run or row. One that cannot be made is named here,
+        // with its reason: CreateNew would only find the folder missing.
+        if (!platform::CreateFolder(subfolder)) {
+            const int error = errno;
+            if (!platform::PathExists(subfolder)) {
+                m_source.Close();
+                return Fail(FileMessage(subfolder, std::string("The folder could not be created: ") +
+                                                       std::strerror(error) + "."));
+            }
+        }
         JobOutcome written = WriteChannels(row, sourcePath, format, subfolder, stem);
         m_source.Close();
         if (written.result != JobResult::Completed) {
