@@ -4,3 +4,8 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_library(tm_progress STATIC ProgressDlg.cpp)
 target_link_libraries(tm_progress PUBLIC tm_ui tm_res tm_jobcontract)
 tm_warnings(tm_progress)
+
+# The folder tree, the About box and the main window.
+add_library(tm_shell_windows STATIC DirectoryTree.cpp AboutDlg.cpp)
+target_link_libraries(tm_shell_windows PUBLIC tm_ui tm_res tm_platform)
+tm_warnings(tm_shell_windows)
