@@ -158,7 +158,8 @@ class MergeOnAFullDisk : public FullDisk {};
 
 TEST_P(SplitOnAFullDisk, RemovesTheFileBeingWrittenAndKeepsTheOnesBefore)
 {
-    const auto& [phase, volume] = GetParam();
+    const Phase& phase = std::get<0>(GetParam());
+    const Volume volume = std::get<1>(GetParam());
     const std::string small = src + "/small.wav";
     const std::string big = src + "/big.wav";
     ASSERT_TRUE(WaveBuilder().Fmt(kStereo).DataFrames(100).WriteTo(small));
@@ -187,7 +188,8 @@ TEST_P(SplitOnAFullDisk, RemovesTheFileBeingWrittenAndKeepsTheOnesBefore)
 
 TEST_P(MergeOnAFullDisk, RemovesTheFileBeingWrittenAndKeepsTheOnesBefore)
 {
-    const auto& [phase, volume] = GetParam();
+    const Phase& phase = std::get<0>(GetParam());
+    const Volume volume = std::get<1>(GetParam());
     ASSERT_TRUE(WaveBuilder().Chunk("bext", Bext()).Fmt(kMono).DataFrames(100).WriteTo(src + "/early_1.wav"));
     ASSERT_TRUE(WaveBuilder().Fmt(kMono).DataFrames(100).WriteTo(src + "/early_2.wav"));
     ASSERT_TRUE(phase.wave(kMono).WriteTo(src + "/big_1.wav"));

@@ -99,8 +99,8 @@ std::vector<LyingCase> Cases()
              return f;
          },
          Plain, failed("only 14 bytes long"), failed("only 14 bytes long")},
-        {"ZeroBitsPerSample",
-         [](uint16_t channels) { return WaveFormat::Pcm(channels, 0, 48000); }, Plain,
+        {"ZeroBitsPerSample", [](uint16_t channels) { return WaveFormat::Pcm(channels, 0, 48000); },
+         [](const WaveFormat& f) { return WaveBuilder().Fmt(f).Data(std::vector<uint8_t>(600, 1)); },
          failed("0 bits per sample"), failed("0 bits per sample")},
         // Several 4-bit samples share a byte in a poly frame; a mono frame gives each its own byte.
         {"FourBitsPerSample",
@@ -187,17 +187,18 @@ void ExpectWhole(const std::string& path, uint16_t channels, uint64_t largest)
     EXPECT_LE(static_cast<uint64_t>(file.GetSize64()), largest) << path;
 }
 
-// The samples of a mono file that are really in it, so a second channel can match the lead's
-// length and the merge has no length to warn about; 300 when the file is refused.
-uint32_t SamplesIn(const std::string& path)
+// A second channel in the lead's format and as long as the lead's samples really are, so the
+// merge has no length to warn about; plain 16-bit samples when the lead is refused anyway.
+WaveBuilder SecondChannelFor(const std::string& leadPath, WaveFormat format)
 {
-    CWaveFile file;
-    SourceFormat format;
+    CWaveFile lead;
+    SourceFormat leadFormat;
     std::string message;
-    if (!file.OpenRead(path.c_str()) || !ReadSourceFormat(file, path.c_str(), &format, &message)) {
-        return 300;
+    if (!lead.OpenRead(leadPath.c_str()) || !ReadSourceFormat(lead, leadPath.c_str(), &leadFormat, &message)) {
+        return WaveBuilder().Fmt(Pcm16(1)).DataFrames(300);
     }
-    return format.dataBytes / format.bytesPerSample;
+    format.channels = 1;
+    return WaveBuilder().Fmt(format).DataFrames(leadFormat.dataBytes / leadFormat.bytesPerSample);
 }
 
 TEST_P(LyingSource, SplitConvertsCleanlyOrNamesTheSource)
@@ -232,9 +233,7 @@ TEST_P(LyingSource, MergeConvertsCleanlyOrNamesTheLead)
     const std::string lead = src + "/take_1.wav";
     const std::string second = src + "/take_2.wav";
     ASSERT_TRUE(c.wave(leadFormat).WriteTo(lead));
-    WaveFormat secondFormat = leadFormat;
-    secondFormat.channels = 1;
-    ASSERT_TRUE(WaveBuilder().Fmt(secondFormat).DataFrames(SamplesIn(lead)).WriteTo(second));
+    ASSERT_TRUE(SecondChannelFor(lead, leadFormat).WriteTo(second));
     const SourceSnapshot sources({lead, second});
 
     for (int layout = 1; layout <= 3; ++layout) {
