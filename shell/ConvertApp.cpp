@@ -1,0 +1,23 @@
+// Start-up: the main window as a modal dialog, and nothing after it.
+#include "shell/ConvertApp.h"
+
+#include "shell/MainDlg.h"
+
+CConvertApp::CConvertApp() = default;
+
+CConvertApp::~CConvertApp() = default;
+
+BOOL CConvertApp::InitInstance() {
+    CWinApp::InitInstance();
+    // Kept for the record only: the application reads and writes no settings.
+    SetRegistryKey("Local AppWizard-Generated Applications");
+
+    CMainDlg dialog;
+    m_pMainWnd = &dialog;
+    dialog.DoModal();
+    // The window is gone: nothing may find it as the owner of a box any more.
+    m_pMainWnd = nullptr;
+    return FALSE;
+}
+
+int CConvertApp::ExitInstance() { return CWinApp::ExitInstance(); }

@@ -1,0 +1,15 @@
+// CConvertApp: the application object: prepares the framework and runs the main window modally.
+#pragma once
+
+#include "platform/ui/WinApp.h"
+
+class CConvertApp : public CWinApp {
+public:
+    // No name of its own: the framework's, "Trackmason", captions every message box.
+    CConvertApp();
+    ~CConvertApp() override;
+
+    // Runs the main window and returns FALSE, so the application ends when the window closes.
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+};

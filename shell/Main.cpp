@@ -1,0 +1,7 @@
+// trackmason: the desktop application; the one application object and the framework's start.
+#include "platform/ui/WinApp.h"
+#include "shell/ConvertApp.h"
+
+CConvertApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

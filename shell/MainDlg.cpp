@@ -1,0 +1,133 @@
+// The main window: start-up order, the folder handed from the tree to the visible page, menus.
+#include "shell/MainDlg.h"
+
+#include "platform/Path.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SpecialFolders.h"
+#include "platform/ui/WinApp.h"
+#include "res/Resource.h"
+#include "shell/AboutDlg.h"
+
+namespace {
+
+enum Tab { kTabPolyToMono = 0, kTabMonoToPoly = 1 };
+
+// Where the pages stand in the tab control's client area, below the tabs (pixels).
+constexpr int kPageX = 2;
+constexpr int kPageY = 25;
+
+HICON LoadMainIcon() {
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->LoadIcon(IDR_MAINFRAME) : LoadIconResource(IDR_MAINFRAME);
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(CWnd* parent) : CDialog(IDD_TRACKMASON_DIALOG, parent), m_hIcon(LoadMainIcon()) {}
+
+CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TREE_DIRECTORY, m_tree);
+    DDX_Control(pDX, IDC_TAB_MODE, m_tab);
+}
+
+const MessageMap* CMainDlg::GetMessageMap() const {
+    static const MessageMap map(CDialog::GetMessageMap(),
+                                {
+                                    MapNotify(TCN_SELCHANGE, IDC_TAB_MODE, &CMainDlg::OnSelchangeTabMode),
+                                    MapNotify(TVN_SELCHANGED, IDC_TREE_DIRECTORY, &CMainDlg::OnSelchangedTreeDirectory),
+                                    MapCommand(ID_FILE_EXIT, &CMainDlg::OnFileExit),
+                                    MapCommand(ID_HELP_ABOUT, &CMainDlg::OnHelpAbout),
+                                });
+    return &map;
+}
+
+BOOL CMainDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    AppendAboutToSystemMenu();
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    if (!m_tree.Initialize()) {
+        ShowMessageBox(this, "Initialize error !", AfxGetAppName(), MB_OK);
+        PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+
+    // Empty when there is no Desktop (nor home) folder: the page is then given the empty path.
+    char desktop[platform::kMaxPath + 1] = "";
+    GetDesktopFolder(desktop);
+    // The tree announces the selection at once; with no tabs yet, no page is refreshed by it.
+    m_tree.SelectPath(desktop, 1);
+
+    m_tab.InsertItem(kTabPolyToMono, "Poly to Mono");
+    m_tab.InsertItem(kTabMonoToPoly, "Mono to Poly");
+
+    m_polyToMonoPage.Create(IDD_POLYTOMONO_DIALOG, &m_tab);
+    m_polyToMonoPage.ShowFolder(desktop);
+    m_polyToMonoPage.SetWindowPos(&wndTop, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+
+    // It gets its first folder when its tab is first chosen.
+    m_monoToPolyPage.Create(IDD_MONOTOPOLY_DIALOG, &m_tab);
+    m_monoToPolyPage.SetWindowPos(&wndTop, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_HIDEWINDOW);
+    return TRUE;
+}
+
+void CMainDlg::AppendAboutToSystemMenu() {
+    CMenu* systemMenu = GetSystemMenu(FALSE);
+    if (systemMenu == nullptr) return;
+    const std::string about = AfxLoadString(IDS_ABOUTBOX);
+    if (about.empty()) return;
+    systemMenu->AppendMenu(MF_SEPARATOR);
+    systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about.c_str());
+}
+
+void CMainDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+        return;
+    }
+    CDialog::OnSysCommand(id, lParam);
+}
+
+void CMainDlg::OnSelchangeTabMode(NMHDR*, LRESULT* result) {
+    m_polyToMonoPage.ShowWindow(SW_HIDE);
+    m_monoToPolyPage.ShowWindow(SW_HIDE);
+    const int tab = m_tab.GetCurSel();
+    char path[platform::kMaxPath + 1];
+    m_tree.GetItemPath(m_tree.GetSelectedItem(), path);
+    if (tab == kTabPolyToMono) {
+        m_polyToMonoPage.ShowFolder(path);
+        m_polyToMonoPage.ShowWindow(SW_SHOW);
+    } else if (tab == kTabMonoToPoly) {
+        m_monoToPolyPage.ShowFolder(path);
+        m_monoToPolyPage.ShowWindow(SW_SHOW);
+    }
+    *result = 0;
+}
+
+void CMainDlg::OnSelchangedTreeDirectory(NMHDR* header, LRESULT* result) {
+    const auto* change = reinterpret_cast<const NMTREEVIEW*>(header);
+    char path[platform::kMaxPath + 1];
+    m_tree.GetItemPath(change->itemNew.hItem, path);
+    const int tab = m_tab.GetCurSel();
+    if (tab == kTabPolyToMono) {
+        m_polyToMonoPage.ShowFolder(path);
+    } else if (tab == kTabMonoToPoly) {
+        m_monoToPolyPage.ShowFolder(path);
+    }
+    *result = 0;
+}
+
+void CMainDlg::OnFileExit() { PostMessage(WM_CLOSE, 0, 0); }
+
+void CMainDlg::OnHelpAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}

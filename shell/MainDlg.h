@@ -1,0 +1,38 @@
+// CMainDlg: the main window: the folder tree on the left, the two pages in a tab control on the right.
+#pragma once
+
+#include "monotopoly/MonoToPolyDlg.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/TabCtrl.h"
+#include "polytomono/PolyToMonoDlg.h"
+#include "shell/DirectoryTree.h"
+
+class CDataExchange;
+
+// Hands the folder of the tree's selected item to the page of the selected tab. Escape, Enter
+// outside a page, "File" > "Exit" and the close box end it, and with it the application.
+class CMainDlg : public CDialog {
+public:
+    explicit CMainDlg(CWnd* parent = nullptr);
+    ~CMainDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    const MessageMap* GetMessageMap() const override;
+
+    HICON m_hIcon;
+    CDirectoryTree m_tree;
+    CTabCtrl m_tab;
+    CPolyToMonoDlg m_polyToMonoPage;
+    CMonoToPolyDlg m_monoToPolyPage;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void AppendAboutToSystemMenu();
+    void OnSelchangeTabMode(NMHDR* header, LRESULT* result);
+    void OnSelchangedTreeDirectory(NMHDR* header, LRESULT* result);
+    void OnFileExit();
+    void OnHelpAbout();
+};

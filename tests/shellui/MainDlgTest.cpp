@@ -1,0 +1,266 @@
+// The main window on a temporary Desktop: start-up order, the folder handed from the tree and
+// the tabs to the visible page, what ends the window, the About box, and the application object.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Path.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/TabWidget.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/WinApp.h"
+#include "res/Resource.h"
+#include "shell/ConvertApp.h"
+#include "shell/MainDlg.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaveBuilder.h"
+
+namespace {
+
+using testsupport::WaveBuilder;
+using testsupport::WaveFormat;
+
+void WriteWave(const std::string& path, uint16_t channels) {
+    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(channels, 16, 48000)).DataFrames(64).WriteTo(path));
+}
+
+std::vector<std::string> ColumnTexts(CListCtrl& list) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < list.GetItemCount(); ++row) texts.push_back(list.GetItemText(row, 0));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+CListCtrl& TargetList(CMainDlg& dialog) {
+    return *static_cast<CListCtrl*>(dialog.m_monoToPolyPage.GetDlgItem(IDC_LIST_TARGET));
+}
+
+// XDG_DESKTOP_DIR names a temporary Desktop for the test's life:
+//   Desktop/scene.wav (2 ch), Desktop/take_1.wav, take_2.wav (a mono set)
+//   Desktop/sets/other_1.wav, other_3.wav
+//   zz00 ... zz39 beside the Desktop: rows below it, so that it can be scrolled to the top
+class MainDlgTest : public testing::Test {
+protected:
+    void SetUp() override {
+        desktop = folder.MakeFolder("Desktop");
+        sets = folder.MakeFolder("Desktop/sets");
+        WriteWave(desktop + "/scene.wav", 2);
+        WriteWave(desktop + "/take_1.wav", 1);
+        WriteWave(desktop + "/take_2.wav", 1);
+        WriteWave(sets + "/other_1.wav", 1);
+        WriteWave(sets + "/other_3.wav", 1);
+        for (int i = 0; i < 40; ++i) folder.MakeFolder("zz" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+        if (const char* previous = std::getenv("XDG_DESKTOP_DIR")) previousDesktop = previous;
+        ::setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (previousDesktop) {
+            ::setenv("XDG_DESKTOP_DIR", previousDesktop->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DESKTOP_DIR");
+        }
+    }
+
+    // Runs the main window modally with steps inside its loop; the steps end it with Escape.
+    INT_PTR RunWindow(const std::function<void()>& steps) {
+        ui::test::Post([&] {
+            steps();
+            if (dialog.GetWidget() != nullptr) ui::test::PressKey(dialog.m_tree, VK_ESCAPE);
+        });
+        return dialog.DoModal();
+    }
+
+    std::string SelectedPath() {
+        char path[platform::kMaxPath + 1];
+        dialog.m_tree.GetItemPath(dialog.m_tree.GetSelectedItem(), path);
+        return path;
+    }
+
+    HTREEITEM Child(HTREEITEM parent, const std::string& text) {
+        for (HTREEITEM child = dialog.m_tree.GetChildItem(parent); child != nullptr;
+             child = dialog.m_tree.GetNextSiblingItem(child)) {
+            if (dialog.m_tree.GetItemText(child) == text) return child;
+        }
+        return nullptr;
+    }
+
+    testsupport::TempFolder folder;
+    std::string desktop;
+    std::string sets;
+    std::optional<std::string> previousDesktop;
+    CMainDlg dialog;
+};
+
+TEST_F(MainDlgTest, StartsWithTheTreeAtTheDesktopAndThePolyToMonoPageListingIt) {
+    RunWindow([&] {
+        EXPECT_EQ(dialog.GetWindowText(), "Trackmason");
+        HTREEITEM computer = dialog.m_tree.GetRootItem();
+        EXPECT_EQ(dialog.m_tree.GetItemText(computer), "Computer");
+        EXPECT_EQ(dialog.m_tree.GetItemText(dialog.m_tree.GetChildItem(computer)), "/");
+
+        EXPECT_EQ(SelectedPath(), desktop);
+        EXPECT_EQ(dialog.m_tree.GetFirstVisibleItem(), dialog.m_tree.GetSelectedItem());
+
+        auto* tabs = dynamic_cast<ui::TabWidget*>(dialog.m_tab.GetWidget());
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(dialog.m_tab.GetItemCount(), 2);
+        EXPECT_EQ(tabs->tabBar()->tabText(0).toStdString(), "Poly to Mono");
+        EXPECT_EQ(tabs->tabBar()->tabText(1).toStdString(), "Mono to Poly");
+        EXPECT_EQ(dialog.m_tab.GetCurSel(), 0);
+
+        EXPECT_TRUE(dialog.m_polyToMonoPage.IsWindowVisible());
+        EXPECT_FALSE(dialog.m_monoToPolyPage.IsWindowVisible());
+        EXPECT_EQ(ColumnTexts(dialog.m_polyToMonoPage.m_listFile),
+                  (std::vector<std::string>{"scene.wav", "take_1.wav", "take_2.wav"}));
+        // The second page gets no folder before its tab is chosen.
+        EXPECT_EQ(TargetList(dialog).GetItemCount(), 0);
+
+        CRect page;
+        dialog.m_polyToMonoPage.GetWindowRect(&page);
+        dialog.m_tab.ScreenToClient(&page);
+        EXPECT_EQ(page.left, 2);
+        EXPECT_EQ(page.top, 25);
+    });
+}
+
+TEST_F(MainDlgTest, TabsAndTreeHandTheSelectedFolderToTheVisiblePage) {
+    RunWindow([&] {
+        ui::test::ClickTab(dialog.m_tab, 1);
+        EXPECT_FALSE(dialog.m_polyToMonoPage.IsWindowVisible());
+        EXPECT_TRUE(dialog.m_monoToPolyPage.IsWindowVisible());
+        EXPECT_EQ(ColumnTexts(TargetList(dialog)), (std::vector<std::string>{"take"}));
+
+        // A tree change goes to the visible page only, and shows or hides nothing.
+        HTREEITEM desktopItem = dialog.m_tree.GetSelectedItem();
+        ui::test::ToggleTreeItem(dialog.m_tree, desktopItem);
+        dialog.m_tree.SelectItem(Child(desktopItem, "sets"));
+        EXPECT_EQ(ColumnTexts(TargetList(dialog)), (std::vector<std::string>{"other"}));
+        EXPECT_STREQ(dialog.m_polyToMonoPage.m_szSrcFolder, desktop.c_str());
+        EXPECT_TRUE(dialog.m_monoToPolyPage.IsWindowVisible());
+
+        // Choosing the first tab again lists the tree's folder as it is now.
+        WriteWave(sets + "/new.wav", 2);
+        ui::test::ClickTab(dialog.m_tab, 0);
+        EXPECT_TRUE(dialog.m_polyToMonoPage.IsWindowVisible());
+        EXPECT_FALSE(dialog.m_monoToPolyPage.IsWindowVisible());
+        EXPECT_EQ(ColumnTexts(dialog.m_polyToMonoPage.m_listFile),
+                  (std::vector<std::string>{"new.wav", "other_1.wav", "other_3.wav"}));
+
+        dialog.m_tree.SelectItem(dialog.m_tree.GetRootItem());
+        EXPECT_STREQ(dialog.m_polyToMonoPage.m_szSrcFolder, "");
+        EXPECT_EQ(dialog.m_polyToMonoPage.m_listFile.GetItemCount(), 0);
+
+        dialog.m_tree.SelectItem(dialog.m_tree.GetChildItem(dialog.m_tree.GetRootItem()));
+        EXPECT_STREQ(dialog.m_polyToMonoPage.m_szSrcFolder, "/");
+    });
+}
+
+TEST_F(MainDlgTest, AMissingDesktopFallsBackToTheHomeFolder) {
+    const std::string home = folder.MakeFolder("home");
+    WriteWave(home + "/at_home.wav", 2);
+    const char* previousHome = std::getenv("HOME");
+    const std::string savedHome = previousHome != nullptr ? previousHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DESKTOP_DIR", (folder.Path() + "/no-such-desktop").c_str(), 1);
+
+    RunWindow([&] {
+        EXPECT_EQ(SelectedPath(), home);
+        EXPECT_EQ(ColumnTexts(dialog.m_polyToMonoPage.m_listFile), (std::vector<std::string>{"at_home.wav"}));
+    });
+
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(MainDlgTest, EnterAndEscapeInsideAPageLeaveTheWindowOpen) {
+    bool openAfterKeys = false;
+    RunWindow([&] {
+        ui::test::PressKey(dialog.m_polyToMonoPage.m_listFile, VK_RETURN);
+        ui::test::PressKey(dialog.m_polyToMonoPage.m_listFile, VK_ESCAPE);
+        ui::test::ClickTab(dialog.m_tab, 1);
+        ui::test::PressKey(TargetList(dialog), VK_ESCAPE);
+        ui::test::PressKey(TargetList(dialog), VK_RETURN);
+        ui::test::WaitFor([] { return false; }, 50);
+        openAfterKeys = dialog.GetWidget() != nullptr && dialog.IsWindowVisible();
+    });
+    EXPECT_TRUE(openAfterKeys);
+}
+
+struct EndingAction {
+    const char* name;
+    std::function<void(CMainDlg&)> act;
+    INT_PTR expectedResult;
+};
+
+void PrintTo(const EndingAction& action, std::ostream* out) { *out << action.name; }
+
+class MainDlgEndingTest : public MainDlgTest, public testing::WithParamInterface<EndingAction> {};
+
+TEST_P(MainDlgEndingTest, EndsTheWindow) {
+    ui::test::Post([&] { GetParam().act(dialog); });
+    EXPECT_EQ(dialog.DoModal(), GetParam().expectedResult);
+    EXPECT_EQ(dialog.GetWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, MainDlgEndingTest,
+    testing::Values(
+        EndingAction{"FileExit", [](CMainDlg& d) { EXPECT_TRUE(ui::test::ChooseMenuCommand(d, ID_FILE_EXIT)); },
+                     IDCANCEL},
+        EndingAction{"EscapeInTheTree", [](CMainDlg& d) { ui::test::PressKey(d.m_tree, VK_ESCAPE); }, IDCANCEL},
+        EndingAction{"EnterInTheTree", [](CMainDlg& d) { ui::test::PressKey(d.m_tree, VK_RETURN); }, IDOK},
+        EndingAction{"CloseBox", [](CMainDlg& d) { ui::test::CloseByWindowSystem(d); }, IDCANCEL}),
+    [](const testing::TestParamInfo<EndingAction>& param) { return std::string(param.param.name); });
+
+TEST_F(MainDlgTest, HelpMenuAndSystemMenuOpenTheAboutBox) {
+    std::vector<std::string> aboutCaptions;
+    auto closeAboutWhenItRuns = [&] {
+        ui::test::Post([&] {
+            CDialog* about = ui::test::ActiveModalDialog();
+            ASSERT_NE(about, nullptr);
+            EXPECT_EQ(about->GetTemplateId(), static_cast<UINT>(IDD_ABOUTBOX));
+            aboutCaptions.push_back(about->GetWindowText());
+            ui::test::Click(*about->GetDlgItem(IDOK));
+        });
+    };
+    RunWindow([&] {
+        CMenu* systemMenu = dialog.GetSystemMenu(FALSE);
+        ASSERT_NE(systemMenu, nullptr);
+        const int last = systemMenu->GetMenuItemCount() - 1;
+        ASSERT_GE(last, 1);
+        EXPECT_TRUE(systemMenu->IsSeparator(last - 1));
+        EXPECT_EQ(systemMenu->GetMenuString(last), "&About Trackmason...");
+        EXPECT_EQ(systemMenu->GetMenuItemID(last), static_cast<UINT>(IDM_ABOUTBOX));
+
+        closeAboutWhenItRuns();
+        dialog.OnSysCommand(systemMenu->GetMenuItemID(last), 0);
+        closeAboutWhenItRuns();
+        EXPECT_TRUE(ui::test::ChooseMenuCommand(dialog, ID_HELP_ABOUT));
+        EXPECT_NE(dialog.GetWidget(), nullptr);
+    });
+    EXPECT_EQ(aboutCaptions, (std::vector<std::string>{"About Trackmason", "About Trackmason"}));
+}
+
+TEST_F(MainDlgTest, TheApplicationRunsTheMainWindowAndEndsWithIt) {
+    CConvertApp app;
+    EXPECT_STREQ(AfxGetAppName(), "Trackmason");
+    bool mainWindowWasTheDialog = false;
+    ui::test::Post([&] {
+        auto* mainWindow = dynamic_cast<CMainDlg*>(AfxGetMainWnd());
+        mainWindowWasTheDialog = mainWindow != nullptr && mainWindow->GetWidget() != nullptr;
+        if (mainWindow != nullptr) ui::test::ChooseMenuCommand(*mainWindow, ID_FILE_EXIT);
+    });
+
+    EXPECT_EQ(app.InitInstance(), FALSE);
+
+    EXPECT_TRUE(mainWindowWasTheDialog);
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+}  // namespace
