@@ -194,6 +194,9 @@ void CPolyToMonoDlg::OnButtonRemove() {
         m_pCur = nullptr;
     }
     m_listSource.DeleteItem(removed);
+    // The list may pass the selection on to the row that moved up; none stays selected, as
+    // the boxes show no row now.
+    m_listSource.SetItemState(-1, 0, LVIS_SELECTED);
     m_nSel = -1;
     ShowChannels(-1);
     if (m_listSource.GetItemCount() == 0) GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
