@@ -115,6 +115,7 @@ TEST_F(ReadOnlyVolume, MergeOverAnOldFileKeepsTheOldFile)
     ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(100).WriteTo(src + "/take_1.wav"));
     ASSERT_TRUE(testsupport::WriteFileBytes(out + "/take.wav", {1, 2, 3}));
     const OutputTree before = TreeOf(out);
+    const SourceSnapshot sources({src + "/take_1.wav"});
     const ChildReport report = RunWithReadOnly(out, [&]() { return RunMerge(MergeOf(src, "take", out, {1})); });
     if (!report.skipped.empty()) {
         GTEST_SKIP() << report.skipped;
@@ -123,6 +124,7 @@ TEST_F(ReadOnlyVolume, MergeOverAnOldFileKeepsTheOldFile)
     ExpectFailure(report.run, out + "/take.wav", "could not be deleted");
     EXPECT_TRUE(report.tree == before);
     EXPECT_TRUE(TreeOf(out) == before);
+    sources.ExpectUnchanged();
 }
 
 }  // namespace
