@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -14,6 +16,9 @@ public:
         static int argc = 1;
         static char name[] = "ui_tests";
         static char* argv[] = {name, nullptr};
+        // Dialog units follow the font metrics: a fixed resolution keeps pixel rectangles repeatable.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("QT_FONT_DPI", "96", 0);
         m_application = new QApplication(argc, argv);
         SetMessageBoxHandler([](const MessageBoxRequest& request) {
             ADD_FAILURE() << "unexpected message box: " << request.text;
