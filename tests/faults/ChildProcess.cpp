@@ -1,6 +1,7 @@
 // Forked children for the fault tests, and the pipe format of their reports.
 #include "tests/faults/ChildProcess.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
+#include "tests/faults/Mounts.h"
 
 namespace faulttest {
 
@@ -168,6 +171,24 @@ ChildReport RunInChild(const std::function<ChildReport()>& body, std::string* er
     } else if (!Decode(std::move(bytes), &report)) {
         *error = "the child's report was cut short";
     }
+    return report;
+}
+
+ChildReport RunWithReadOnlyFolder(const std::string& folder, const std::string& treeFolder,
+                                  const std::function<JobRun()>& job)
+{
+    std::string error;
+    ChildReport report = RunInChild(
+        [&]() {
+            ChildReport child;
+            if (EnterPrivateMounts(&child.skipped) && BindReadOnly(folder, &child.skipped)) {
+                child.run = job();
+                child.tree = TreeOf(treeFolder);
+            }
+            return child;
+        },
+        &error);
+    EXPECT_EQ(error, "");
     return report;
 }
 

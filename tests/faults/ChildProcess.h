@@ -23,6 +23,12 @@ struct ChildReport {
 // the way.
 ChildReport RunInChild(const std::function<ChildReport()>& body, std::string* error);
 
+// Runs job in a child that sees folder as a read-only view of itself (a bind mount in a mount
+// namespace of its own) and brings back its run and the tree of treeFolder as the child saw it.
+// skipped says why when such mounts are not permitted; a child that died fails the test.
+ChildReport RunWithReadOnlyFolder(const std::string& folder, const std::string& treeFolder,
+                                  const std::function<JobRun()>& job);
+
 // In the child: files may grow to at most bytes, and a write past it fails with EFBIG instead
 // of raising SIGXFSZ, as a write to a full volume fails.
 void LimitFileSize(uint64_t bytes);

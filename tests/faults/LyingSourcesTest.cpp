@@ -2,6 +2,7 @@
 // missing) or refused with a message naming it, and nothing half-written is left behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>

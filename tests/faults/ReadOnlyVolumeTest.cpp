@@ -1,13 +1,14 @@
-// Read-only volumes: an output folder on one refuses the job with a message naming the file and
-// the reason, and leaves the folder as it was; sources on one convert, since no job writes them.
+// An output folder on a read-only volume, empty or holding an old output that the user agrees to
+// replace: the job names the file or folder and the reason, and the folder stays as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/faults/ChildProcess.h"
 #include "tests/faults/JobRun.h"
-#include "tests/faults/Mounts.h"
 #include "tests/faults/OutputTree.h"
 #include "tests/faults/SourceSnapshot.h"
 #include "tests/support/FileBytes.h"
@@ -20,32 +21,49 @@ namespace {
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 
-class ReadOnlyVolume : public testing::Test {
-protected:
-    // Runs job in a child that sees folder as a read-only view of itself.
-    ChildReport RunWithReadOnly(const std::string& folder, const std::function<JobRun()>& job)
-    {
-        std::string error;
-        ChildReport report = RunInChild(
-            [&]() {
-                ChildReport child;
-                if (EnterPrivateMounts(&child.skipped) && BindReadOnly(folder, &child.skipped)) {
-                    child.run = job();
-                    child.tree = TreeOf(out);
-                }
-                return child;
-            },
-            &error);
-        EXPECT_EQ(error, "");
-        return report;
-    }
+struct ReadOnlyCase {
+    const char* name;
+    const char* oldOutput;  // below the output folder; nullptr: the folder is empty
+    const char* named;      // what the message names first, below the output folder
+    const char* reason;
+};
 
-    void ExpectFailure(const JobRun& run, const std::string& path, const std::string& reason)
+void PrintTo(const ReadOnlyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string NameOf(const testing::TestParamInfo<ReadOnlyCase>& info)
+{
+    return info.param.name;
+}
+
+class ReadOnlyOutput : public testing::TestWithParam<ReadOnlyCase> {
+protected:
+    // Runs job with the output folder read-only; the folder must be left as it was.
+    void ExpectRefused(const std::vector<std::string>& sourcePaths, const std::function<JobRun()>& job)
     {
+        const ReadOnlyCase& c = GetParam();
+        if (c.oldOutput != nullptr) {
+            const std::string old = out + "/" + c.oldOutput;
+            std::filesystem::create_directories(std::filesystem::path(old).parent_path());
+            ASSERT_TRUE(testsupport::WriteFileBytes(old, {1, 2, 3}));
+        }
+        const OutputTree before = TreeOf(out);
+        const SourceSnapshot sources(sourcePaths);
+        const ChildReport report = RunWithReadOnlyFolder(out, out, job);
+        if (!report.skipped.empty()) {
+            GTEST_SKIP() << report.skipped;
+        }
+        const JobRun& run = report.run;
+        EXPECT_EQ(run.questions.size(), c.oldOutput != nullptr ? 1u : 0u);
         EXPECT_EQ(run.outcome.result, JobResult::Failed);
         EXPECT_EQ(run.reports, std::vector<std::string>{run.outcome.message});
-        EXPECT_TRUE(StartsWith(run.outcome.message, path + "\r\n\r\n")) << run.outcome.message;
-        EXPECT_TRUE(Contains(run.outcome.message, reason)) << run.outcome.message;
+        EXPECT_TRUE(StartsWith(run.outcome.message, out + "/" + c.named + "\r\n\r\n")) << run.outcome.message;
+        EXPECT_TRUE(Contains(run.outcome.message, c.reason)) << run.outcome.message;
+        EXPECT_TRUE(report.tree == before) << testing::PrintToString(NamesOf(report.tree));
+        EXPECT_TRUE(TreeOf(out) == before);
+        sources.ExpectUnchanged();
     }
 
     testsupport::TempFolder temp;
@@ -53,79 +71,39 @@ protected:
     std::string out = temp.MakeFolder("out");
 };
 
-TEST_F(ReadOnlyVolume, SplitIntoItNamesTheFolderAndWritesNothing)
+class SplitIntoAReadOnlyFolder : public ReadOnlyOutput {};
+class MergeIntoAReadOnlyFolder : public ReadOnlyOutput {};
+
+TEST_P(SplitIntoAReadOnlyFolder, IsRefusedByNameAndLeavesTheFolderAsItWas)
 {
     const std::string path = src + "/take.wav";
     ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(100).WriteTo(path));
-    const SourceSnapshot sources({path});
     SplitRequest request;
     request.rows = {RowOf(path)};
     request.outFolder = out;
-    const ChildReport report = RunWithReadOnly(out, [&]() { return RunSplit(request); });
-    if (!report.skipped.empty()) {
-        GTEST_SKIP() << report.skipped;
-    }
-    ExpectFailure(report.run, out + "/take", "Read-only file system");
-    EXPECT_TRUE(report.tree.empty());
-    EXPECT_TRUE(TreeOf(out).empty());
-    sources.ExpectUnchanged();
+    ExpectRefused({path}, [&]() { return RunSplit(request); });
 }
 
-TEST_F(ReadOnlyVolume, SplitOverAnOldSetKeepsTheOldSet)
-{
-    const std::string path = src + "/take.wav";
-    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(100).WriteTo(path));
-    temp.MakeFolder("out/take");
-    ASSERT_TRUE(testsupport::WriteFileBytes(out + "/take/take_1.wav", {1, 2, 3}));
-    const OutputTree before = TreeOf(out);
-    const SourceSnapshot sources({path});
-    SplitRequest request;
-    request.rows = {RowOf(path)};
-    request.outFolder = out;
-    const ChildReport report = RunWithReadOnly(out, [&]() { return RunSplit(request); });
-    if (!report.skipped.empty()) {
-        GTEST_SKIP() << report.skipped;
-    }
-    ASSERT_EQ(report.run.questions.size(), 1u);
-    ExpectFailure(report.run, out + "/take/take_1.wav", "could not be");
-    EXPECT_TRUE(report.tree == before);
-    EXPECT_TRUE(TreeOf(out) == before);
-    sources.ExpectUnchanged();
-}
-
-TEST_F(ReadOnlyVolume, MergeIntoItNamesTheFileAndWritesNothing)
+TEST_P(MergeIntoAReadOnlyFolder, IsRefusedByNameAndLeavesTheFolderAsItWas)
 {
     const WaveFormat mono = WaveFormat::Pcm(1, 16, 48000);
     ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(100).WriteTo(src + "/take_1.wav"));
     ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(100).WriteTo(src + "/take_2.wav"));
-    const SourceSnapshot sources({src + "/take_1.wav", src + "/take_2.wav"});
-    const ChildReport report = RunWithReadOnly(out, [&]() { return RunMerge(MergeOf(src, "take", out, {1, 2})); });
-    if (!report.skipped.empty()) {
-        GTEST_SKIP() << report.skipped;
-    }
-    ExpectFailure(report.run, out + "/take.wav", "Read-only file system");
-    EXPECT_TRUE(report.tree.empty());
-    EXPECT_TRUE(TreeOf(out).empty());
-    sources.ExpectUnchanged();
+    ExpectRefused({src + "/take_1.wav", src + "/take_2.wav"},
+                  [&]() { return RunMerge(MergeOf(src, "take", out, {1, 2})); });
 }
 
-TEST_F(ReadOnlyVolume, MergeOverAnOldFileKeepsTheOldFile)
-{
-    const WaveFormat mono = WaveFormat::Pcm(1, 16, 48000);
-    ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(100).WriteTo(src + "/take_1.wav"));
-    ASSERT_TRUE(testsupport::WriteFileBytes(out + "/take.wav", {1, 2, 3}));
-    const OutputTree before = TreeOf(out);
-    const SourceSnapshot sources({src + "/take_1.wav"});
-    const ChildReport report = RunWithReadOnly(out, [&]() { return RunMerge(MergeOf(src, "take", out, {1})); });
-    if (!report.skipped.empty()) {
-        GTEST_SKIP() << report.skipped;
-    }
-    ASSERT_EQ(report.run.questions.size(), 1u);
-    ExpectFailure(report.run, out + "/take.wav", "could not be deleted");
-    EXPECT_TRUE(report.tree == before);
-    EXPECT_TRUE(TreeOf(out) == before);
-    sources.ExpectUnchanged();
-}
+// The old mono file cannot be deleted, so the job finds it in the way of the new one.
+INSTANTIATE_TEST_SUITE_P(Folders, SplitIntoAReadOnlyFolder,
+                         testing::Values(ReadOnlyCase{"Empty", nullptr, "take", "Read-only file system"},
+                                         ReadOnlyCase{"HoldingAnOldSet", "take/take_1.wav", "take/take_1.wav",
+                                                      "a file or folder of this name exists"}),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Folders, MergeIntoAReadOnlyFolder,
+                         testing::Values(ReadOnlyCase{"Empty", nullptr, "take.wav", "Read-only file system"},
+                                         ReadOnlyCase{"HoldingAnOldFile", "take.wav", "take.wav",
+                                                      "could not be deleted"}),
+                         NameOf);
 
 }  // namespace
 }  // namespace faulttest

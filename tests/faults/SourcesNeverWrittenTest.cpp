@@ -12,7 +12,6 @@
 #include "platform/SystemCalls.h"
 #include "tests/faults/ChildProcess.h"
 #include "tests/faults/JobRun.h"
-#include "tests/faults/Mounts.h"
 #include "tests/faults/OutputTree.h"
 #include "tests/faults/SourceSnapshot.h"
 #include "tests/support/FileBytes.h"
@@ -149,22 +148,7 @@ TEST_F(SourcesNeverWritten, SourcesOnAReadOnlyVolumeConvert)
     SplitRequest split;
     split.rows = {RowOf(src + "/rich.wav")};
     split.outFolder = out;
-    const auto onReadOnly = [](const std::string& folder, const std::function<JobRun()>& job) {
-        std::string error;
-        ChildReport report = RunInChild(
-            [&]() {
-                ChildReport child;
-                if (EnterPrivateMounts(&child.skipped) && BindReadOnly(folder, &child.skipped)) {
-                    child.run = job();
-                }
-                return child;
-            },
-            &error);
-        EXPECT_EQ(error, "");
-        return report;
-    };
-
-    const ChildReport splitReport = onReadOnly(src, [&]() { return RunSplit(split); });
+    const ChildReport splitReport = RunWithReadOnlyFolder(src, out, [&]() { return RunSplit(split); });
     if (!splitReport.skipped.empty()) {
         GTEST_SKIP() << splitReport.skipped;
     }
@@ -172,8 +156,8 @@ TEST_F(SourcesNeverWritten, SourcesOnAReadOnlyVolumeConvert)
     EXPECT_EQ(NamesOf(TreeOf(out)), (std::vector<std::string>{"rich/", "rich/rich_1.wav", "rich/rich_2.wav",
                                                                "rich/rich_3.wav", "rich/rich_4.wav"}));
     const std::string merged = temp.MakeFolder("merged");
-    const ChildReport mergeReport =
-        onReadOnly(out, [&]() { return RunMerge(MergeOf(out + "/rich", "rich", merged, {1, 2, 3, 4})); });
+    const ChildReport mergeReport = RunWithReadOnlyFolder(
+        out, merged, [&]() { return RunMerge(MergeOf(out + "/rich", "rich", merged, {1, 2, 3, 4})); });
     EXPECT_EQ(mergeReport.run.outcome.result, JobResult::Completed) << mergeReport.run.outcome.message;
     EXPECT_EQ(NamesOf(TreeOf(merged)), std::vector<std::string>{"rich.wav"});
     sources.ExpectUnchanged();
