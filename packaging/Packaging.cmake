@@ -1,4 +1,5 @@
 # What `cmake --install` puts where, and the Debian package that CPack makes from it.
+#   cmake --build build --target trackmason trackmason-cli
 #   cmake --install build --prefix /usr/local
 #   (cd build && cpack -G DEB)    ->  build/trackmason_<version>_<arch>.deb
 # trackmason-cli installs itself (cli/Core.cmake); the application, its desktop entry and icon here.
@@ -13,6 +14,10 @@ if(TARGET trackmason)
             RENAME trackmason.png)
   endforeach()
 endif()
+
+# The package holds the two programs only: packing or installing builds nothing else (the tests
+# and benchmarks), and asks for the programs to be built first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trackmason)
