@@ -90,7 +90,9 @@ void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item) {
     if (widget == nullptr || item == nullptr) return;
     QTreeWidgetItem* target = TreeWidget::Item(item);
     widget->scrollToItem(target);
-    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, widget->visualItemRect(target).center());
+    // A deep item in a narrow tree reaches past the viewport's right edge: click the part that shows.
+    const QRect shown = widget->visualItemRect(target) & widget->viewport()->rect();
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
 }
 
 void ToggleTreeItem(CTreeCtrl& tree, HTREEITEM item) {

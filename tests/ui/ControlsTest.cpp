@@ -344,6 +344,19 @@ TEST_F(TreeCtrlTest, FirstVisibleItemFollowsSelectSetFirstVisible) {
     EXPECT_EQ(window.m_tree.GetFirstVisibleItem(), folder);
 }
 
+TEST_F(TreeCtrlTest, AClickReachesADeepItemWiderThanTheTree) {
+    HTREEITEM deep = root;
+    for (int level = 0; level < 6; ++level) {
+        const std::string name = "level-" + std::to_string(level) + "-with-a-name-much-wider-than-the-tree";
+        deep = window.m_tree.InsertItem(name.c_str(), deep);
+        window.m_tree.Expand(window.m_tree.GetParentItem(deep), TVE_EXPAND);
+    }
+
+    ui::test::ClickTreeItem(window.m_tree, deep);
+
+    EXPECT_EQ(window.m_tree.GetSelectedItem(), deep);
+}
+
 // A tree class that handles its own expansion, as the folder tree does.
 class SelfFillingTree : public CTreeCtrl {
 public:
