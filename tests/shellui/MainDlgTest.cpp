@@ -139,7 +139,7 @@ TEST_F(MainDlgTest, TabsAndTreeHandTheSelectedFolderToTheVisiblePage) {
         // A tree change goes to the visible page only, and shows or hides nothing.
         HTREEITEM desktopItem = dialog.m_tree.GetSelectedItem();
         ui::test::ToggleTreeItem(dialog.m_tree, desktopItem);
-        dialog.m_tree.SelectItem(Child(desktopItem, "sets"));
+        ui::test::ClickTreeItem(dialog.m_tree, Child(desktopItem, "sets"));
         EXPECT_EQ(ColumnTexts(TargetList(dialog)), (std::vector<std::string>{"other"}));
         EXPECT_STREQ(dialog.m_polyToMonoPage.m_szSrcFolder, desktop.c_str());
         EXPECT_TRUE(dialog.m_monoToPolyPage.IsWindowVisible());
@@ -152,11 +152,11 @@ TEST_F(MainDlgTest, TabsAndTreeHandTheSelectedFolderToTheVisiblePage) {
         EXPECT_EQ(ColumnTexts(dialog.m_polyToMonoPage.m_listFile),
                   (std::vector<std::string>{"new.wav", "other_1.wav", "other_3.wav"}));
 
-        dialog.m_tree.SelectItem(dialog.m_tree.GetRootItem());
+        ui::test::ClickTreeItem(dialog.m_tree, dialog.m_tree.GetRootItem());
         EXPECT_STREQ(dialog.m_polyToMonoPage.m_szSrcFolder, "");
         EXPECT_EQ(dialog.m_polyToMonoPage.m_listFile.GetItemCount(), 0);
 
-        dialog.m_tree.SelectItem(dialog.m_tree.GetChildItem(dialog.m_tree.GetRootItem()));
+        ui::test::ClickTreeItem(dialog.m_tree, dialog.m_tree.GetChildItem(dialog.m_tree.GetRootItem()));
         EXPECT_STREQ(dialog.m_polyToMonoPage.m_szSrcFolder, "/");
     });
 }
