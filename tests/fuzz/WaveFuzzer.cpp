@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string message;
     if (ReadSourceFormat(file, path.c_str(), &format, &message)) {
         Require(format.channels > 0 && format.bytesPerSample > 0, "an accepted source has whole samples");
-        Require(format.dataStart + static_cast<int64_t>(format.dataBytes) <= fileSize,
+        // A data header cut inside its size field leaves no sample bytes at all.
+        Require(format.dataBytes == 0 || format.dataStart + static_cast<int64_t>(format.dataBytes) <= fileSize,
                 "the sample bytes counted lie inside the file");
         Require(format.dataBytes <= format.dataSize, "no more sample bytes than the data chunk says");
     } else {
