@@ -17,7 +17,8 @@ constexpr const char* kDriveRoots[] = {"/"};
 
 bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
-// The pieces of a path as the tree's levels: "/" for the drive, then each folder name.
+// The pieces of a path as the tree's levels: "/" for the drive, then each folder name, matched
+// exactly (the drive "/" has no case to fold). Empty pieces ("//", a trailing "/") are skipped.
 std::vector<std::string> PathPieces(const char* path) {
     std::vector<std::string> pieces;
     char work[platform::kMaxPath + 1];
@@ -29,8 +30,6 @@ std::vector<std::string> PathPieces(const char* path) {
          piece = platform::Tokenize(nullptr, separators, &context)) {
         pieces.emplace_back(piece);
     }
-    // Drive names are matched without regard to case, folder names exactly.
-    if (!pieces.empty()) platform::UpperCase(pieces.front().data());
     return pieces;
 }
 
