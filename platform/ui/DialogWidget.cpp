@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
@@ -78,7 +79,12 @@ void ShowSystemMenu(QWidget* dialogWidget) {
     }
 }
 
-DialogWidget::DialogWidget(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+DialogWidget::DialogWidget(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+    // Alt+Space belongs to the window whichever control has the focus; a tree or list view
+    // would otherwise take the Space for itself.
+    auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(systemMenuKey, &QShortcut::activated, this, [this] { ShowSystemMenu(this); });
+}
 
 void DialogWidget::reject() {
     if (CDialog* dialog = DialogOf(this)) dialog->OnCommand(IDCANCEL, BN_CLICKED);

@@ -2,7 +2,10 @@
 // data exchange, show notifications and radio groups.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QMenu>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/TreeCtrl.h"
 #include "res/DialogTemplate.h"
 #include "res/Resource.h"
 
@@ -146,6 +150,40 @@ TEST(DialogTest, SystemMenuCarriesAppendedItemsToOnSysCommand) {
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.commands, (std::vector<UINT>{IDM_ABOUTBOX, SC_CLOSE}));
+}
+
+TEST(DialogTest, AltSpaceOpensTheSystemMenuAlsoFromATreeViewWithTheFocus) {
+    class WithTree : public CDialog {
+    public:
+        WithTree() : CDialog(IDD_TRACKMASON_DIALOG) {}
+        void OnSysCommand(UINT id, LPARAM lParam) override {
+            commands.push_back(id);
+            CDialog::OnSysCommand(id, lParam);
+        }
+        CTreeCtrl m_tree;
+        std::vector<UINT> commands;
+
+    protected:
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_TREE_DIRECTORY, m_tree); }
+    } dialog;
+    bool menuShown = false;
+    ui::test::Post([&] {
+        dialog.m_tree.InsertItem("Computer");
+        // Window keys go to the active window only.
+        dialog.GetWidget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.GetWidget()));
+        dialog.m_tree.SetFocus();
+        ui::test::Post([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            menuShown = menu != nullptr;
+            if (menu != nullptr) QTest::keyClick(menu, Qt::Key_C);  // "&Close"
+        });
+        QTest::keyClick(dialog.m_tree.GetWidget(), Qt::Key_Space, Qt::AltModifier);
+        if (dialog.commands.empty()) dialog.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(dialog.commands, (std::vector<UINT>{SC_CLOSE}));
 }
 
 // The Poly to Mono template with members bound and handlers that record what they see.
