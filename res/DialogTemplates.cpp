@@ -15,7 +15,7 @@ using enum ControlKind;
 const ControlTemplate kAboutControls[] = {
     {IDC_STATIC, StaticIcon, "", 11, 17, 20, 20, 0, IDR_MAINFRAME},
     {IDC_STATIC, StaticText, "Trackmason Version 2.10", 40, 10, 119, 8, kNoPrefix},
-    {IDC_STATIC, StaticText, "Splits and merges Broadcast Wave files.", 40, 25, 119, 8, 0},
+    {IDC_STATIC, StaticText, "Splits and merges BWF recordings.", 40, 25, 119, 8, 0},
     {kIdOk, DefPushButton, "OK", 178, 7, 50, 16, kTabStop | kGroup},
 };
 
