@@ -10,24 +10,13 @@
 #include "monotopoly/ProbeChannels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Notify.h"
+#include "shell/OutputFolderBrowser.h"
 #include "shell/OutputFolderCheck.h"
 #include "shell/ProgressDlg.h"
 
 namespace {
-
-// Opens the browser on the folder the edit names and keeps it open on a typed name that is no folder.
-int BrowseCallbackProc(CFolderBrowser* browser, UINT event, const char*, void* data) {
-    if (event == BFFM_INITIALIZED) {
-        browser->SetSelection(static_cast<const char*>(data));
-    } else if (event == BFFM_VALIDATEFAILED) {
-        ShowMessageBox(browser, "Invalidate folder.", "Trackmason", MB_OK);
-        return 1;
-    }
-    return 0;
-}
 
 // The edit's text into a path buffer; a text over the path limit is refused (buffer empty), never cut.
 bool ReadPath(const CEdit& edit, char* path) {
@@ -163,16 +152,7 @@ void CMonoToPolyDlg::OnShowWindow(bool show) {
 
 void CMonoToPolyDlg::OnButtonSelect() {
     ReadPath(m_editOutFolder, m_szOutFolder);
-    BROWSEINFO info;
-    info.owner = this;
-    info.title = "Select Output Folder";
-    info.flags = BIF_EDITBOX | BIF_VALIDATE;
-    info.callback = &BrowseCallbackProc;
-    info.data = m_szOutFolder;
-    char chosen[platform::kMaxPath + 1] = "";
-    if (!BrowseForFolder(info, chosen)) return;
-    platform::CopyPath(m_szOutFolder, chosen);
-    m_editOutFolder.SetWindowText(m_szOutFolder);
+    if (ChooseOutputFolder(this, m_szOutFolder)) m_editOutFolder.SetWindowText(m_szOutFolder);
 }
 
 void CMonoToPolyDlg::OnButtonConvert() {

@@ -7,5 +7,5 @@ tm_warnings(tm_checklamp)
 
 # The page itself: target list, lamps, layout radios and the merge run in the progress dialog.
 add_library(tm_monotopoly_page STATIC MonoToPolyDlg.cpp)
-target_link_libraries(tm_monotopoly_page PUBLIC tm_checklamp tm_progress tm_merge tm_monotopoly_scan tm_ui tm_res)
+target_link_libraries(tm_monotopoly_page PUBLIC tm_checklamp tm_progress tm_page_support tm_merge tm_monotopoly_scan tm_ui tm_res)
 tm_warnings(tm_monotopoly_page)

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
 #include "polytomono/WaveListRow.h"
 #include "res/Resource.h"
+#include "shell/OutputFolderBrowser.h"
 #include "shell/OutputFolderCheck.h"
 #include "shell/ProgressDlg.h"
 
@@ -297,30 +297,9 @@ void CPolyToMonoDlg::CopyOutFolderText() {
     platform::CopyPath(m_szOutFolder, m_editOutFolder.GetWindowText().c_str());
 }
 
-int CPolyToMonoDlg::BrowseCallback(CFolderBrowser* browser, UINT event, const char*, void* data) {
-    if (event == BFFM_INITIALIZED) {
-        browser->SetSelection(static_cast<const char*>(data));
-        return 0;
-    }
-    if (event == BFFM_VALIDATEFAILED) {
-        ShowMessageBox(browser, "Invalidate folder.", "Trackmason", MB_OK);
-        return 1;
-    }
-    return 0;
-}
-
 void CPolyToMonoDlg::OnButtonSelect() {
     CopyOutFolderText();
-    BROWSEINFO info;
-    info.owner = this;
-    info.title = "Select Output Folder";
-    info.flags = BIF_EDITBOX | BIF_VALIDATE;
-    info.callback = &CPolyToMonoDlg::BrowseCallback;
-    info.data = m_szOutFolder;
-    char chosen[platform::kMaxPath + 1];
-    if (!BrowseForFolder(info, chosen)) return;
-    platform::CopyPath(m_szOutFolder, chosen);
-    m_editOutFolder.SetWindowText(m_szOutFolder);
+    if (ChooseOutputFolder(this, m_szOutFolder)) m_editOutFolder.SetWindowText(m_szOutFolder);
 }
 
 void CPolyToMonoDlg::OnButtonConvert() {

@@ -11,7 +11,6 @@
 #include "shell/ConvertJob.h"
 
 class CDataExchange;
-class CFolderBrowser;
 struct SplitRequest;
 
 class CPolyToMonoDlg : public CDialog, public CConvertJob {
@@ -56,7 +55,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    static int BrowseCallback(CFolderBrowser* browser, UINT event, const char* text, void* data);
 
     void OnButtonAll();
     void OnButtonAdd();

@@ -5,6 +5,11 @@ add_library(tm_progress STATIC ProgressDlg.cpp)
 target_link_libraries(tm_progress PUBLIC tm_ui tm_res tm_jobcontract)
 tm_warnings(tm_progress)
 
+# What both pages share beyond the progress dialog: the output folder browser.
+add_library(tm_page_support STATIC OutputFolderBrowser.cpp)
+target_link_libraries(tm_page_support PUBLIC tm_ui tm_platform)
+tm_warnings(tm_page_support)
+
 # The folder tree, the About box and the main window.
 add_library(tm_shell_windows STATIC DirectoryTree.cpp AboutDlg.cpp)
 target_link_libraries(tm_shell_windows PUBLIC tm_ui tm_res tm_platform)
