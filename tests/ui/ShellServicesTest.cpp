@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FolderBrowser.h"
@@ -27,10 +28,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every folder made here is removed when the test program ends.
+struct ScratchFolders {
+    std::vector<fs::path> made;
+    ~ScratchFolders() {
+        for (const fs::path& folder : made) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    }
+};
+
 fs::path FreshFolder(const std::string& name) {
+    static ScratchFolders folders;
     const fs::path folder = fs::path(testing::TempDir()) / ("tm_ui_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    folders.made.push_back(folder);
     return folder;
 }
 
