@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev
+  clang libclang-rt-14-dev
   xvfb xauth xdotool
   dpkg-dev file
 )

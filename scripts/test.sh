@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Trackmason twice (plain, then with AddressSanitizer and UBSan) and runs every test in both.
+# Builds Trackmason twice (plain, then with AddressSanitizer and UBSan) and runs every test in both,
+# checks the Debian package, then runs each fuzz target for a minute under clang's sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +24,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTM_SANITIZE=ON -DTM
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+
+# Short fuzz runs: each target a minute over the seeds; any crash, leak, hang or report fails.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTM_SANITIZE=ON -DTM_FUZZ=ON -DTM_BUILD_BENCH=OFF
+cmake --build build-fuzz -j "$jobs" --target wave_fuzzer split_fuzzer merge_fuzzer fuzz_seeds
+ctest --test-dir build-fuzz -R '^fuzz_smoke$' --output-on-failure

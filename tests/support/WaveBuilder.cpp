@@ -146,7 +146,9 @@ std::vector<uint8_t> PatternFrames(const WaveFormat& format, uint32_t frames)
                 break;  // a block align too small for the channels: keep what fits
             }
             const std::vector<uint8_t> sample = PatternSample(format, frame, channel);
-            std::memcpy(bytes.data() + offset, sample.data(), width);
+            if (width != 0) {  // zero-width samples (0 bits) have no bytes to place
+                std::memcpy(bytes.data() + offset, sample.data(), width);
+            }
         }
     }
     return bytes;
