@@ -25,7 +25,7 @@ median() {
     t0=$(date +%s.%N)
     "$@" >/dev/null 2>&1
     t1=$(date +%s.%N)
-    times+=("$(echo "$t1 - $t0" | bc -l)")
+    times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')")
   done
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
 }
@@ -73,7 +73,7 @@ if command -v sox >/dev/null; then
   t_sox_merge=$(median sox_merge)
 fi
 
-ratio() { [ "$2" = - ] && echo - || echo "scale=2; $2 / $1" | bc -l; }
+ratio() { [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b / a }'; }
 echo "input: $size bytes, 8 ch, 24 bit, 48 kHz, $seconds s; medians of $runs runs"
 echo
 echo "| job | trackmason s | cat s | ffmpeg s | sox s | cat/tm | ffmpeg/tm | sox/tm | peak RSS KiB |"
