@@ -27,13 +27,6 @@ constexpr uint32_t kFmtPatchSize = 12;
 // RIFF sizes are 32 bits and count everything after the first 8 bytes.
 constexpr uint64_t kLargestRiffFile = uint64_t{0xFFFFFFFF} + 8;
 
-std::string Hex(int64_t value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
-
 // Copies the bytes of one channel out of count bytes of whole (or one last partial) frames.
 template <uint32_t kBytes>
 void GatherFixed(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t* out)
@@ -126,7 +119,7 @@ private:
 
     std::string ReadFailure(int64_t offset) const
     {
-        return FileMessage(m_sourcePath, "The file could not be read at offset " + Hex(offset) + ".");
+        return FileMessage(m_sourcePath, "The file could not be read at offset " + HexOffset(offset) + ".");
     }
 
     void FindSourceBext()
@@ -305,7 +298,7 @@ private:
     bool PatchFormat()
     {
         if (m_monoFmtPosition < 0) {
-            m_failure = FileMessage(m_sourcePath, "The fmt chunk at offset " + Hex(m_format.fmtPosition) +
+            m_failure = FileMessage(m_sourcePath, "The fmt chunk at offset " + HexOffset(m_format.fmtPosition) +
                                                       " could not be carried into the mono file.");
             return false;
         }

@@ -17,13 +17,6 @@ constexpr uint32_t kFmtMinimumSize = 16;
 constexpr uint32_t kFmtExtensibleSize = 40;
 constexpr int32_t kSubFormatOffset = 24;
 
-std::string Hex(int64_t value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
-
 bool HasWaveExtension(const char* path)
 {
     const char* dot = platform::LastChar(path, '.');
@@ -36,6 +29,13 @@ int64_t ChunkPosition(CWaveFile& file, int kind)
 }
 
 }  // namespace
+
+std::string HexOffset(int64_t offset)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
+    return text;
+}
 
 std::string FileMessage(const char* path, const std::string& reason)
 {
@@ -60,14 +60,14 @@ int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::
     }
     const uint32_t fmtSize = file.GetChunkSize(CK_FMT);
     if (fmtSize < kFmtMinimumSize) {
-        *message = FileMessage(path, "The fmt chunk at offset " + Hex(format.fmtPosition) + " is only " +
+        *message = FileMessage(path, "The fmt chunk at offset " + HexOffset(format.fmtPosition) + " is only " +
                                          std::to_string(fmtSize) + " bytes long.");
         return 0;
     }
     uint8_t body[kFmtExtensibleSize] = {};
     const uint32_t wanted = fmtSize < kFmtExtensibleSize ? fmtSize : kFmtExtensibleSize;
     if (file.Read(body, wanted) < kFmtMinimumSize) {
-        *message = FileMessage(path, "The fmt chunk at offset " + Hex(format.fmtPosition) +
+        *message = FileMessage(path, "The fmt chunk at offset " + HexOffset(format.fmtPosition) +
                                          " runs past the end of the file.");
         return 0;
     }

@@ -44,5 +44,8 @@ std::string WriteFailureMessage(const char* path, int errorCode);
 // The warning for a source whose data chunk promises more bytes than the file holds.
 std::string TruncationWarning(const char* path, const SourceFormat& format);
 
+// An offset in a file as messages show it: "0x1F40".
+std::string HexOffset(int64_t offset);
+
 // "<path>\r\n\r\n<reason>", the form of every job message.
 std::string FileMessage(const char* path, const std::string& reason);
