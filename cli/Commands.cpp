@@ -16,6 +16,7 @@
 #include "platform/Path.h"
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
+#include "polytomono/WaveListRow.h"
 #include "shell/OutputFolderCheck.h"
 #include "wave/WaveFile.h"
 
@@ -118,7 +119,7 @@ uint16_t AvailableMask(const char* path)
         file.ReadFormat(&channels, &bits, &rate);
         file.Close();
     }
-    return channels >= 16 ? 0xFFFF : static_cast<uint16_t>((1u << channels) - 1u);
+    return ChannelMaskFor(channels);
 }
 
 std::string LastComponent(const std::string& path)
