@@ -103,8 +103,8 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             parsed.outFolder = argv[++i];
         } else if (word == "--channels" && parsed.verb == CliVerb::Split) {
             if (!ParseChannelList(argv[++i], &parsed.channels)) {
-                *error = std::string("--channels takes channel numbers 1 to 16 separated by commas, not '") +
-                         argv[i] + "'";
+                *error = std::string("--channels takes channel numbers 1 to 16 separated by commas, not '") + argv[i] +
+                         "'";
                 return 0;
             }
         } else if (word == "--layout" && parsed.verb == CliVerb::Merge) {

@@ -9,11 +9,11 @@ enum class CliVerb { None, Help, Version, Split, Merge, List, Sets };
 
 struct CliCommand {
     CliVerb verb = CliVerb::None;
-    std::vector<int> channels;        // split --channels, 1-based; empty: all of each file's
-    int layout = 1;                   // merge --layout
+    std::vector<int> channels;  // split --channels, 1-based; empty: all of each file's
+    int layout = 1;  // merge --layout
     bool overwrite = false;
     bool quiet = false;
-    std::string outFolder;            // --out
+    std::string outFolder;  // --out
     std::vector<std::string> inputs;  // split: files; merge: folder, stem; list/sets: folder
 };
 

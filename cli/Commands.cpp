@@ -185,8 +185,8 @@ int RunListCommand(const CliCommand& command)
 {
     for (const WaveListRow& row : ScanWaveFolder(command.inputs[0].c_str())) {
         const std::array<std::string, 5> texts = WaveListTexts(row);
-        std::printf("%s\t%s\t%s\t%s\t%s\t%u\n", texts[0].c_str(), texts[1].c_str(), texts[2].c_str(),
-                    texts[3].c_str(), texts[4].c_str(), row.channelMask);
+        std::printf("%s\t%s\t%s\t%s\t%s\t%u\n", texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(),
+                    texts[4].c_str(), row.channelMask);
     }
     return kExitCompleted;
 }

@@ -54,8 +54,8 @@ void TerminalProgress::Draw(bool force)
         }
     }
     const int filled = percent * kBarWidth / 100;
-    std::fprintf(m_out, "\r\033[K%s [%.*s%*s] %3d%%", status.c_str(), filled,
-                 "##############################", kBarWidth - filled, "", percent);
+    std::fprintf(m_out, "\r\033[K%s [%.*s%*s] %3d%%", status.c_str(), filled, "##############################",
+                 kBarWidth - filled, "", percent);
     std::fflush(m_out);
     m_lineOpen = true;
 }

@@ -11,12 +11,14 @@ constexpr int kLampSize = 16;
 
 }  // namespace
 
-void CCheckLamp::SetState(int state) {
+void CCheckLamp::SetState(int state)
+{
     m_nState = state;
     Invalidate(FALSE);
 }
 
-void CCheckLamp::DrawItem(LPDRAWITEMSTRUCT drawItem) {
+void CCheckLamp::DrawItem(LPDRAWITEMSTRUCT drawItem)
+{
     CDC* dc = drawItem->hDC;
     CDC memory;
     memory.CreateCompatibleDC(dc);

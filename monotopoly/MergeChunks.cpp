@@ -147,8 +147,8 @@ uint64_t FirstSampleAt(uint64_t headBytes, int layout)
     return headBytes + 2 * kChunkHeaderBytes <= start ? start : headBytes + kChunkHeaderBytes;
 }
 
-int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format,
-                    CWaveFile& out, uint8_t* buffer)
+int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, CWaveFile& out,
+                    uint8_t* buffer)
 {
     // The RIFF size stays 0 here; Close puts in the real one.
     if (!out.WriteChunkHeader(CK_RIFF, 0)) {

@@ -9,7 +9,7 @@
 // A chunk of the lead file that the merged file carries, or one to generate (position -1).
 struct CarriedChunk {
     int64_t position = -1;  // the lead's chunk ID
-    uint32_t size = 0;      // its size field
+    uint32_t size = 0;  // its size field
 };
 
 struct LeadChunks {
@@ -23,8 +23,8 @@ struct LeadChunks {
 
 // The fmt fields of the merged file.
 struct PolyFormat {
-    uint16_t formatTag = 1;       // 1 PCM, 3 IEEE float
-    uint16_t channels = 0;        // N
+    uint16_t formatTag = 1;  // 1 PCM, 3 IEEE float
+    uint16_t channels = 0;  // N
     uint32_t sampleRate = 0;
     uint16_t bitsPerSample = 0;
     uint16_t bytesPerSample = 0;  // the sample container
@@ -44,8 +44,8 @@ uint64_t TailBytes(const LeadChunks& chunks, int layout);
 uint64_t FirstSampleAt(uint64_t headBytes, int layout);
 
 // RIFF header, bext, fmt and, for layout 1, the metadata chunks. 1 when all were stored.
-int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format,
-                    CWaveFile& out, uint8_t* buffer);
+int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, CWaveFile& out,
+                    uint8_t* buffer);
 
 // A pad chunk that makes the data chunk's first sample land on the layout's offset, when
 // there is room for its header. 1 when stored (or when none was due).

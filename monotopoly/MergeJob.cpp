@@ -119,8 +119,8 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     case SampleRun::ReadFailed: {
         out.Close();
         platform::DeleteFileAt(outPath);
-        return Failed(FileMessage(set.paths[failedChannel].data(),
-                                  "The file could not be read; the merged file was removed."));
+        return Failed(
+            FileMessage(set.paths[failedChannel].data(), "The file could not be read; the merged file was removed."));
     }
     }
     if (!FinishDataChunk(out, dataPosition) || !WriteTailChunks(set.Lead(), chunks, layout, out, buffer) ||
@@ -159,8 +159,9 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     }
     bool replace = false;
     if (platform::PathExists(outPath)) {
-        const std::string question = std::string(outPath) +
-                                     "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
+        const std::string question =
+            std::string(outPath) +
+            "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
         if (ask(question) != Answer::Ok) {
             return {{JobResult::Refused, ""}, {}};
         }

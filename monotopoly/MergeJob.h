@@ -8,12 +8,12 @@
 #include "shell/JobOutcome.h"
 
 struct MergeRequest {
-    bool hasStem = false;            // false: no target row was selected
+    bool hasStem = false;  // false: no target row was selected
     std::string stem;
     std::string srcFolder;
     std::string outFolder;
-    std::array<bool, 8> present{};   // channel n = index + 1 has a file
-    int layout = 1;                  // 1, 2 or 3: "VD-BWF 1" .. "VD-BWF 3"
+    std::array<bool, 8> present{};  // channel n = index + 1 has a file
+    int layout = 1;  // 1, 2 or 3: "VD-BWF 1" .. "VD-BWF 3"
 };
 
 // Writes <outFolder>/<stem>.wav from <srcFolder>/<stem>_<n>.wav.

@@ -11,7 +11,7 @@
 // gives its own data chunk's bytes and zeros after them.
 struct SampleSource {
     CWaveFile* file = nullptr;
-    int64_t dataStart = 0;   // first sample byte
+    int64_t dataStart = 0;  // first sample byte
     uint32_t dataBytes = 0;  // sample bytes in the file
 };
 

@@ -105,7 +105,8 @@ int OpenMonoSet(const MergeRequest& request, const char* outPath, MonoSet* set, 
         const int length = std::snprintf(name, sizeof name, "%s_%d.wav", request.stem.c_str(), index + 1);
         if (length < 0 || static_cast<size_t>(length) >= sizeof name ||
             !platform::JoinPath(set->paths[index].data(), request.srcFolder.c_str(), name)) {
-            const std::string wanted = request.srcFolder + "/" + request.stem + "_" + std::to_string(index + 1) + ".wav";
+            const std::string wanted = request.srcFolder + "/" + request.stem + "_" + std::to_string(index + 1) +
+                                       ".wav";
             *message = FileMessage(wanted.c_str(), "The path is longer than 259 bytes.");
             return 0;
         }

@@ -12,12 +12,12 @@
 #include "wave/WaveFile.h"
 
 struct MonoSet {
-    std::array<CWaveFile, 8> files;                          // index = channel number - 1
+    std::array<CWaveFile, 8> files;  // index = channel number - 1
     std::array<SourceFormat, 8> formats;
     std::array<std::array<char, platform::kMaxPath + 1>, 8> paths{};
     std::array<bool, 8> present{};
-    int leadIndex = -1;        // the lowest present channel
-    uint16_t channelCount = 0; // N: the highest present channel number
+    int leadIndex = -1;  // the lowest present channel
+    uint16_t channelCount = 0;  // N: the highest present channel number
 
     CWaveFile& Lead() { return files[leadIndex]; }
     const SourceFormat& LeadFormat() const { return formats[leadIndex]; }

@@ -19,16 +19,20 @@
 namespace {
 
 // The edit's text into a path buffer; a text over the path limit is refused (buffer empty), never cut.
-bool ReadPath(const CEdit& edit, char* path) {
+bool ReadPath(const CEdit& edit, char* path)
+{
     const std::string text = edit.GetWindowText();
     return platform::CopyPath(path, text.c_str()) != 0;
 }
 
 }  // namespace
 
-CMonoToPolyDlg::CMonoToPolyDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CMonoToPolyDlg::CMonoToPolyDlg(CWnd* parent) : CDialog(IDD, parent)
+{
+}
 
-void CMonoToPolyDlg::DoDataExchange(CDataExchange* pDX) {
+void CMonoToPolyDlg::DoDataExchange(CDataExchange* pDX)
+{
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LIST_TARGET, m_listTarget);
     DDX_Control(pDX, IDC_EDIT_OUTFOLDER, m_editOutFolder);
@@ -36,20 +40,23 @@ void CMonoToPolyDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_STATIC_TARGET, m_strTarget);
 }
 
-const MessageMap* CMonoToPolyDlg::GetMessageMap() const {
+const MessageMap* CMonoToPolyDlg::GetMessageMap() const
+{
     static const MessageMap map(CDialog::GetMessageMap(),
                                 {
                                     MapNotify(NM_CLICK, IDC_LIST_TARGET, &CMonoToPolyDlg::OnClickListTarget),
                                     MapNotify(NM_RCLICK, IDC_LIST_TARGET, &CMonoToPolyDlg::OnClickListTarget),
                                     MapNotify(LVN_KEYDOWN, IDC_LIST_TARGET, &CMonoToPolyDlg::OnKeydownListTarget),
-                                    MapNotify(LVN_ITEMCHANGED, IDC_LIST_TARGET, &CMonoToPolyDlg::OnItemchangedListTarget),
+                                    MapNotify(LVN_ITEMCHANGED, IDC_LIST_TARGET,
+                                              &CMonoToPolyDlg::OnItemchangedListTarget),
                                     MapClicked(IDC_BUTTON_SELECT, &CMonoToPolyDlg::OnButtonSelect),
                                     MapClicked(IDC_BUTTON_CONVERT, &CMonoToPolyDlg::OnButtonConvert),
                                 });
     return &map;
 }
 
-BOOL CMonoToPolyDlg::OnInitDialog() {
+BOOL CMonoToPolyDlg::OnInitDialog()
+{
     CDialog::OnInitDialog();
     m_listTarget.InsertColumn(0, "Target File", LVCFMT_LEFT, 150);
     m_listTarget.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -59,15 +66,21 @@ BOOL CMonoToPolyDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CMonoToPolyDlg::OnOK() {}
+void CMonoToPolyDlg::OnOK()
+{
+}
 
-void CMonoToPolyDlg::OnCancel() {}
+void CMonoToPolyDlg::OnCancel()
+{
+}
 
-void CMonoToPolyDlg::TurnLampsOff() {
+void CMonoToPolyDlg::TurnLampsOff()
+{
     for (CCheckLamp& lamp : m_lamp) lamp.SetState(0);
 }
 
-void CMonoToPolyDlg::ShowFolder(const char* path) {
+void CMonoToPolyDlg::ShowFolder(const char* path)
+{
     // An over-long path lists nothing: an empty folder would stand for the root.
     const bool fits = platform::CopyPath(m_szSrcFolder, path) != 0;
     m_listTarget.DeleteAllItems();
@@ -79,7 +92,8 @@ void CMonoToPolyDlg::ShowFolder(const char* path) {
     for (const std::string& stem : stems) m_listTarget.InsertItem(m_listTarget.GetItemCount(), stem.c_str());
 }
 
-void CMonoToPolyDlg::SelectTarget(int index) {
+void CMonoToPolyDlg::SelectTarget(int index)
+{
     TurnLampsOff();
     m_strTarget = index == -1 ? std::string() : m_listTarget.GetItemText(index, 0);
     UpdateData(FALSE);
@@ -97,7 +111,8 @@ void CMonoToPolyDlg::SelectTarget(int index) {
     }
 }
 
-void CMonoToPolyDlg::OnClickListTarget(NMHDR*, LRESULT* result) {
+void CMonoToPolyDlg::OnClickListTarget(NMHDR*, LRESULT* result)
+{
     // A click on empty space has already cleared the single selection.
     m_nSel = m_listTarget.GetNextItem(-1, LVNI_SELECTED);
     SelectTarget(m_nSel);
@@ -105,7 +120,8 @@ void CMonoToPolyDlg::OnClickListTarget(NMHDR*, LRESULT* result) {
 }
 
 // The list sends this before it moves its selection, so the row the key will select is worked out here.
-void CMonoToPolyDlg::OnKeydownListTarget(NMHDR* header, LRESULT* result) {
+void CMonoToPolyDlg::OnKeydownListTarget(NMHDR* header, LRESULT* result)
+{
     *result = 0;
     const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
     if (key != VK_UP && key != VK_DOWN) return;
@@ -126,7 +142,8 @@ void CMonoToPolyDlg::OnKeydownListTarget(NMHDR* header, LRESULT* result) {
 // Every other way of moving the selection (Home, End, the page keys, typing a name, the list's own
 // arrow moves) is followed too, so the stem the merge reads from the list and the lamps it reads
 // for the channels always belong to the same set.
-void CMonoToPolyDlg::OnItemchangedListTarget(NMHDR* header, LRESULT* result) {
+void CMonoToPolyDlg::OnItemchangedListTarget(NMHDR* header, LRESULT* result)
+{
     *result = 0;
     const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
     if (((change->uNewState ^ change->uOldState) & LVIS_SELECTED) == 0) return;
@@ -140,7 +157,8 @@ void CMonoToPolyDlg::OnItemchangedListTarget(NMHDR* header, LRESULT* result) {
     SelectTarget(m_nSel);
 }
 
-void CMonoToPolyDlg::OnShowWindow(bool show) {
+void CMonoToPolyDlg::OnShowWindow(bool show)
+{
     CDialog::OnShowWindow(show);
     // The main window has just rebuilt the list from the tree's folder: the remembered index
     // selects whatever row now stands there, or none.
@@ -150,12 +168,14 @@ void CMonoToPolyDlg::OnShowWindow(bool show) {
     }
 }
 
-void CMonoToPolyDlg::OnButtonSelect() {
+void CMonoToPolyDlg::OnButtonSelect()
+{
     ReadPath(m_editOutFolder, m_szOutFolder);
     if (ChooseOutputFolder(this, m_szOutFolder)) m_editOutFolder.SetWindowText(m_szOutFolder);
 }
 
-void CMonoToPolyDlg::OnButtonConvert() {
+void CMonoToPolyDlg::OnButtonConvert()
+{
     if (m_strTarget.empty()) {
         AfxMessageBox("Please select target file first.");
         return;
@@ -169,7 +189,8 @@ void CMonoToPolyDlg::OnButtonConvert() {
     progress->DoModal();
 }
 
-int CMonoToPolyDlg::SelectedLayout() const {
+int CMonoToPolyDlg::SelectedLayout() const
+{
     if (static_cast<CButton*>(GetDlgItem(IDC_RADIO_VDBWF1))->GetCheck() == BST_CHECKED) return 1;
     if (static_cast<CButton*>(GetDlgItem(IDC_RADIO_VDBWF2))->GetCheck() == BST_CHECKED) return 2;
     return 3;
@@ -179,7 +200,8 @@ int CMonoToPolyDlg::SelectedLayout() const {
 // call to the UI thread; the lamps are read directly, as nothing changes them while the modal
 // progress dialog is up.
 void CMonoToPolyDlg::RunConvert(IStatusLine* statusLine1, IStatusLine* statusLine2, IProgressBar* progress,
-                                CancelFlag* cancel) {
+                                CancelFlag* cancel)
+{
     MergeRequest request;
     POSITION position = m_listTarget.GetFirstSelectedItemPosition();
     if (position != 0) {

@@ -4,10 +4,10 @@
 namespace platform {
 
 struct LocalTime {
-    int year;    // e.g. 2007
-    int month;   // 1..12
-    int day;     // 1..31
-    int hour;    // 0..23
+    int year;  // e.g. 2007
+    int month;  // 1..12
+    int day;  // 1..31
+    int hour;  // 0..23
     int minute;  // 0..59
     int second;  // 0..59
 };

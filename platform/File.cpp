@@ -53,8 +53,7 @@ int64_t LogicalSize(const FileObject* file)
 
 bool InWindow(const FileObject* file, int64_t position)
 {
-    return position >= file->bufferStart &&
-           position < file->bufferStart + static_cast<int64_t>(file->bufferFill);
+    return position >= file->bufferStart && position < file->bufferStart + static_cast<int64_t>(file->bufferFill);
 }
 
 void RecordFailure(FileObject* file, int error)
@@ -104,8 +103,8 @@ bool Refill(FileObject* file)
     if (!Flush(file)) {
         return false;
     }
-    const bool sequential =
-        file->bufferFill > 0 && file->position == file->bufferStart + static_cast<int64_t>(file->bufferFill);
+    const bool sequential = file->bufferFill > 0 &&
+                            file->position == file->bufferStart + static_cast<int64_t>(file->bufferFill);
     file->readAhead = sequential ? std::min(file->readAhead * 2, kBufferSize) : kFirstReadAhead;
     file->bufferStart = file->position;
     file->bufferFill = 0;

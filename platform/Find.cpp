@@ -24,8 +24,7 @@ namespace {
 bool Describe(int folderFd, const char* name, FindData* data)
 {
     struct stat info;
-    if (fstatat(folderFd, name, &info, 0) != 0 &&
-        fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (fstatat(folderFd, name, &info, 0) != 0 && fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     std::strcpy(data->name, name);
@@ -38,8 +37,7 @@ bool Describe(int folderFd, const char* name, FindData* data)
 bool NextMatch(FindObject* search, FindData* data)
 {
     while (dirent* entry = readdir(search->dir)) {
-        if (MatchWildcard(search->pattern, entry->d_name) &&
-            Describe(dirfd(search->dir), entry->d_name, data)) {
+        if (MatchWildcard(search->pattern, entry->d_name) && Describe(dirfd(search->dir), entry->d_name, data)) {
             return true;
         }
     }
@@ -102,8 +100,7 @@ void FindClose(FindHandle search)
     delete search;
 }
 
-int ForEachEntry(const char* folder, const char* wildcard,
-                 const std::function<bool(const FindData&)>& visit)
+int ForEachEntry(const char* folder, const char* wildcard, const std::function<bool(const FindData&)>& visit)
 {
     char pattern[kMaxPath + 1];
     if (!JoinPath(pattern, folder, wildcard)) {

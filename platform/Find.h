@@ -10,9 +10,9 @@ namespace platform {
 
 struct FindData {
     char name[kMaxPath + 1];  // the entry's name, as the file system has it
-    int isDirectory;          // 1 for a folder (also a link to one)
-    uint64_t size;            // bytes, 0 for folders
-    int isHidden;             // 1 when the name begins with "." ("." and ".." too)
+    int isDirectory;  // 1 for a folder (also a link to one)
+    uint64_t size;  // bytes, 0 for folders
+    int isHidden;  // 1 when the name begins with "." ("." and ".." too)
 };
 
 struct FindObject;
@@ -35,8 +35,7 @@ void FindClose(FindHandle search);
 // Searches JoinPath(folder, wildcard) and calls visit for each entry found, in
 // search order, until visit returns false. 0 when the search found nothing or
 // its pattern would exceed the limit.
-int ForEachEntry(const char* folder, const char* wildcard,
-                 const std::function<bool(const FindData&)>& visit);
+int ForEachEntry(const char* folder, const char* wildcard, const std::function<bool(const FindData&)>& visit);
 
 // 1 when a find-first on the exact path finds an entry (file or folder);
 // '*' and '?' in path are taken as plain characters of a name.

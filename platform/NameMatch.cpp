@@ -28,8 +28,7 @@ bool MatchGlob(const char* pattern, const char* patternEnd, const char* name)
         if (pattern < patternEnd && *pattern == '*') {
             starPattern = ++pattern;
             starName = name;
-        } else if (pattern < patternEnd &&
-                   (*pattern == '?' || AsciiLower(*pattern) == AsciiLower(*name))) {
+        } else if (pattern < patternEnd && (*pattern == '?' || AsciiLower(*pattern) == AsciiLower(*name))) {
             ++pattern;
             ++name;
         } else if (starPattern != nullptr) {

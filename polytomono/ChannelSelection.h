@@ -5,7 +5,7 @@
 
 struct ChannelSelection {
     uint16_t availableMask = 0;  // bit k: the file has channel k + 1
-    uint16_t selectedMask = 0;   // bit k: channel k + 1 is written; starts as availableMask
+    uint16_t selectedMask = 0;  // bit k: channel k + 1 is written; starts as availableMask
     ChannelSelection* prev = nullptr;
     ChannelSelection* next = nullptr;
 };

@@ -104,8 +104,8 @@ private:
         const uint32_t frameSize = FrameSize();
         const uint64_t frames = (uint64_t{m_format.dataBytes} + frameSize - 1) / frameSize;
         const uint64_t sampleBytes = frames * m_format.bytesPerSample;
-        const uint64_t firstSample =
-            m_format.dataStart <= kPadRoomLimit ? kFirstSampleOffset : static_cast<uint64_t>(m_format.dataStart);
+        const uint64_t firstSample = m_format.dataStart <= kPadRoomLimit ? kFirstSampleOffset
+                                                                         : static_cast<uint64_t>(m_format.dataStart);
         const uint64_t sourceEnd = static_cast<uint64_t>(m_source.GetSize64());
         const uint64_t dataEnd = static_cast<uint64_t>(m_format.dataStart) + m_format.dataSize;
         const uint64_t trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
@@ -173,10 +173,7 @@ private:
     }
 
     // The RIFF header and every chunk ahead of the samples, fmt among them.
-    bool CopyHeader()
-    {
-        return CopyRange(0, kRiffHeaderSize) && CopyChunks(kRiffHeaderSize, m_format.dataPosition);
-    }
+    bool CopyHeader() { return CopyRange(0, kRiffHeaderSize) && CopyChunks(kRiffHeaderSize, m_format.dataPosition); }
 
     // The mono header can be a pad byte or two longer than the source's, so the room for the
     // pad chunk is measured in the mono file.
@@ -362,9 +359,9 @@ private:
 
 }  // namespace
 
-MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
-                             int channelIndex, CWaveFile& mono, const char* monoPath,
-                             IProgressBar* progress, CancelFlag* cancel, std::string* message)
+MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format, int channelIndex,
+                             CWaveFile& mono, const char* monoPath, IProgressBar* progress, CancelFlag* cancel,
+                             std::string* message)
 {
     CMonoFileWriter writer(source, sourcePath, format, mono, monoPath);
     return writer.Run(channelIndex, progress, cancel, message);

@@ -16,6 +16,6 @@ enum class MonoFileResult { Written, Cancelled, Failed };
 // 858 bytes. The progress bar runs from 0 to format.dataBytes. On Cancelled and Failed the file
 // is closed and removed; on Failed *message names the file and the reason. One frame of the
 // source must fit in the 2048-byte read buffer.
-MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
-                             int channelIndex, CWaveFile& mono, const char* monoPath,
-                             IProgressBar* progress, CancelFlag* cancel, std::string* message);
+MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format, int channelIndex,
+                             CWaveFile& mono, const char* monoPath, IProgressBar* progress, CancelFlag* cancel,
+                             std::string* message);

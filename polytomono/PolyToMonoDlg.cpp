@@ -36,31 +36,44 @@ constexpr std::array<SourceColumn, 3> kSourceColumns = {{
 
 constexpr DWORD kListStyles = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
 
-std::string RowNumber(int position) { return std::to_string(position); }
+std::string RowNumber(int position)
+{
+    return std::to_string(position);
+}
 
 // The folder and the name with one separator, as JoinPath puts it. Kept whole when it is over
 // the path limit, so the job can name the file it cannot open instead of a cut one.
-std::string SourcePath(const char* folder, const char* name) {
+std::string SourcePath(const char* folder, const char* name)
+{
     std::string path = folder;
     if (path.empty() || path.back() != platform::kSeparator) path += platform::kSeparator;
     return path + name;
 }
 
-Answer AskOverwrite(const std::string& text) {
+Answer AskOverwrite(const std::string& text)
+{
     return AfxMessageBox(text.c_str(), MB_OKCANCEL) == IDOK ? Answer::Ok : Answer::Cancel;
 }
 
-void Report(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK); }
+void Report(const std::string& text)
+{
+    AfxMessageBox(text.c_str(), MB_OK);
+}
 
 }  // namespace
 
-CPolyToMonoDlg::CPolyToMonoDlg(CWnd* parent) : CDialog(IDD_POLYTOMONO_DIALOG, parent) {
+CPolyToMonoDlg::CPolyToMonoDlg(CWnd* parent) : CDialog(IDD_POLYTOMONO_DIALOG, parent)
+{
     for (int k = 0; k < kChannelBoxes; ++k) m_pCheck[k] = &m_checkCh[k];
 }
 
-CPolyToMonoDlg::~CPolyToMonoDlg() { FreeRecords(); }
+CPolyToMonoDlg::~CPolyToMonoDlg()
+{
+    FreeRecords();
+}
 
-void CPolyToMonoDlg::DoDataExchange(CDataExchange* pDX) {
+void CPolyToMonoDlg::DoDataExchange(CDataExchange* pDX)
+{
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LIST_SOURCE, m_listSource);
     DDX_Control(pDX, IDC_LIST_FILE, m_listFile);
@@ -68,33 +81,37 @@ void CPolyToMonoDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_EDIT_OUTFOLDER, m_editOutFolder);
 }
 
-const MessageMap* CPolyToMonoDlg::GetMessageMap() const {
-    static const MessageMap map(
-        CDialog::GetMessageMap(),
-        {
-            MapClicked(IDC_BUTTON_ALL, &CPolyToMonoDlg::OnButtonAll),
-            MapClicked(IDC_BUTTON_ADD, &CPolyToMonoDlg::OnButtonAdd),
-            MapClicked(IDC_BUTTON_REMOVE, &CPolyToMonoDlg::OnButtonRemove),
-            MapClicked(IDC_BUTTON_CLEAR, &CPolyToMonoDlg::OnButtonClear),
-            MapClicked(IDC_BUTTON_SELECT, &CPolyToMonoDlg::OnButtonSelect),
-            MapClicked(IDC_BUTTON_CONVERT, &CPolyToMonoDlg::OnButtonConvert),
-            MapClickedRange(IDC_CHECK_CH1, IDC_CHECK_CH8, &CPolyToMonoDlg::OnCheckChannel),
-            MapNotify(NM_CLICK, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnClickListSource),
-            MapNotify(NM_RCLICK, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnClickListSource),
-            MapNotify(LVN_KEYDOWN, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnKeydownListSource),
-            MapNotify(LVN_ITEMCHANGED, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnItemChangedListSource),
-        });
+const MessageMap* CPolyToMonoDlg::GetMessageMap() const
+{
+    static const MessageMap map(CDialog::GetMessageMap(),
+                                {
+                                    MapClicked(IDC_BUTTON_ALL, &CPolyToMonoDlg::OnButtonAll),
+                                    MapClicked(IDC_BUTTON_ADD, &CPolyToMonoDlg::OnButtonAdd),
+                                    MapClicked(IDC_BUTTON_REMOVE, &CPolyToMonoDlg::OnButtonRemove),
+                                    MapClicked(IDC_BUTTON_CLEAR, &CPolyToMonoDlg::OnButtonClear),
+                                    MapClicked(IDC_BUTTON_SELECT, &CPolyToMonoDlg::OnButtonSelect),
+                                    MapClicked(IDC_BUTTON_CONVERT, &CPolyToMonoDlg::OnButtonConvert),
+                                    MapClickedRange(IDC_CHECK_CH1, IDC_CHECK_CH8, &CPolyToMonoDlg::OnCheckChannel),
+                                    MapNotify(NM_CLICK, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnClickListSource),
+                                    MapNotify(NM_RCLICK, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnClickListSource),
+                                    MapNotify(LVN_KEYDOWN, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnKeydownListSource),
+                                    MapNotify(LVN_ITEMCHANGED, IDC_LIST_SOURCE,
+                                              &CPolyToMonoDlg::OnItemChangedListSource),
+                                });
     return &map;
 }
 
-BOOL CPolyToMonoDlg::OnInitDialog() {
+BOOL CPolyToMonoDlg::OnInitDialog()
+{
     CDialog::OnInitDialog();
     for (int column = 0; column < static_cast<int>(kWaveListColumns.size()); ++column) {
-        m_listFile.InsertColumn(column, kWaveListColumns[column].header, LVCFMT_LEFT, kWaveListColumns[column].widthPixels);
+        m_listFile.InsertColumn(column, kWaveListColumns[column].header, LVCFMT_LEFT,
+                                kWaveListColumns[column].widthPixels);
     }
     m_listFile.SetExtendedStyle(kListStyles);
     for (int column = 0; column < static_cast<int>(kSourceColumns.size()); ++column) {
-        m_listSource.InsertColumn(column, kSourceColumns[column].header, LVCFMT_LEFT, kSourceColumns[column].widthPixels);
+        m_listSource.InsertColumn(column, kSourceColumns[column].header, LVCFMT_LEFT,
+                                  kSourceColumns[column].widthPixels);
     }
     m_listSource.SetExtendedStyle(kListStyles);
     GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
@@ -102,11 +119,16 @@ BOOL CPolyToMonoDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CPolyToMonoDlg::OnOK() {}
+void CPolyToMonoDlg::OnOK()
+{
+}
 
-void CPolyToMonoDlg::OnCancel() {}
+void CPolyToMonoDlg::OnCancel()
+{
+}
 
-void CPolyToMonoDlg::ShowFolder(const char* folder) {
+void CPolyToMonoDlg::ShowFolder(const char* folder)
+{
     // A folder over the path limit is not cut: a cut path would name another folder.
     const bool fits = platform::CopyPath(m_szSrcFolder, folder != nullptr ? folder : "") != 0;
     m_listFile.DeleteAllItems();
@@ -123,7 +145,8 @@ void CPolyToMonoDlg::ShowFolder(const char* folder) {
     }
 }
 
-void CPolyToMonoDlg::AddSourceRow(int fileRow) {
+void CPolyToMonoDlg::AddSourceRow(int fileRow)
+{
     char name[platform::kMaxPath + 1];
     m_listFile.GetItemText(fileRow, 0, name, sizeof name);
     const std::string path = SourcePath(m_szSrcFolder, name);
@@ -148,13 +171,15 @@ void CPolyToMonoDlg::AddSourceRow(int fileRow) {
     m_pCur = nullptr;
 }
 
-void CPolyToMonoDlg::OnButtonAll() {
+void CPolyToMonoDlg::OnButtonAll()
+{
     const int count = m_listFile.GetItemCount();
     for (int row = 0; row < count; ++row) AddSourceRow(row);
     EnableConvertIfSources();
 }
 
-void CPolyToMonoDlg::OnButtonAdd() {
+void CPolyToMonoDlg::OnButtonAdd()
+{
     POSITION position = m_listFile.GetFirstSelectedItemPosition();
     if (position == 0) {
         AfxMessageBox("Please select wave file first.");
@@ -164,11 +189,13 @@ void CPolyToMonoDlg::OnButtonAdd() {
     EnableConvertIfSources();
 }
 
-void CPolyToMonoDlg::EnableConvertIfSources() {
+void CPolyToMonoDlg::EnableConvertIfSources()
+{
     if (m_listSource.GetItemCount() > 0) GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(TRUE);
 }
 
-void CPolyToMonoDlg::OnButtonRemove() {
+void CPolyToMonoDlg::OnButtonRemove()
+{
     const int removed = m_listSource.GetNextItem(-1, LVNI_SELECTED);
     if (removed < 0) {
         AfxMessageBox("Please select source file first.");
@@ -202,7 +229,8 @@ void CPolyToMonoDlg::OnButtonRemove() {
     if (m_listSource.GetItemCount() == 0) GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
 }
 
-void CPolyToMonoDlg::OnButtonClear() {
+void CPolyToMonoDlg::OnButtonClear()
+{
     m_listSource.DeleteAllItems();
     FreeRecords();
     m_nSel = -1;
@@ -210,7 +238,8 @@ void CPolyToMonoDlg::OnButtonClear() {
     GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
 }
 
-void CPolyToMonoDlg::FreeRecords() {
+void CPolyToMonoDlg::FreeRecords()
+{
     while (m_pHead != nullptr) {
         m_pCur = m_pHead;
         m_pHead = m_pHead->next;
@@ -220,11 +249,13 @@ void CPolyToMonoDlg::FreeRecords() {
     m_pTail = nullptr;
 }
 
-ChannelSelection* CPolyToMonoDlg::RecordOf(int sourceRow) const {
+ChannelSelection* CPolyToMonoDlg::RecordOf(int sourceRow) const
+{
     return reinterpret_cast<ChannelSelection*>(m_listSource.GetItemData(sourceRow));
 }
 
-void CPolyToMonoDlg::OnCheckChannel(UINT) {
+void CPolyToMonoDlg::OnCheckChannel(UINT)
+{
     const int row = m_listSource.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0) return;
     ChannelSelection* record = RecordOf(row);
@@ -236,7 +267,8 @@ void CPolyToMonoDlg::OnCheckChannel(UINT) {
     record->selectedMask = mask;
 }
 
-void CPolyToMonoDlg::ShowChannels(int sourceRow) {
+void CPolyToMonoDlg::ShowChannels(int sourceRow)
+{
     for (CButton* box : m_pCheck) {
         box->SetCheck(BST_UNCHECKED);
         box->EnableWindow(FALSE);
@@ -250,14 +282,16 @@ void CPolyToMonoDlg::ShowChannels(int sourceRow) {
     }
 }
 
-void CPolyToMonoDlg::OnClickListSource(NMHDR*, LRESULT* result) {
+void CPolyToMonoDlg::OnClickListSource(NMHDR*, LRESULT* result)
+{
     // The press has already moved the selection; a click on empty space has cleared it.
     m_nSel = m_listSource.GetNextItem(-1, LVNI_SELECTED);
     ShowChannels(m_nSel);
     *result = 0;
 }
 
-void CPolyToMonoDlg::OnKeydownListSource(NMHDR* header, LRESULT* result) {
+void CPolyToMonoDlg::OnKeydownListSource(NMHDR* header, LRESULT* result)
+{
     *result = 0;
     // The list has not moved its selection yet: work out the row the arrow will select.
     const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
@@ -279,30 +313,35 @@ void CPolyToMonoDlg::OnKeydownListSource(NMHDR* header, LRESULT* result) {
 
 // Home, End, the page keys, typing a name and selections by program move the selection too;
 // the boxes must then show the row that a click on a box writes into.
-void CPolyToMonoDlg::OnItemChangedListSource(NMHDR*, LRESULT* result) {
+void CPolyToMonoDlg::OnItemChangedListSource(NMHDR*, LRESULT* result)
+{
     m_nSel = m_listSource.GetNextItem(-1, LVNI_SELECTED);
     ShowChannels(m_nSel);
     *result = 0;
 }
 
-void CPolyToMonoDlg::OnShowWindow(bool show) {
+void CPolyToMonoDlg::OnShowWindow(bool show)
+{
     CDialog::OnShowWindow(show);
     if (!show || m_nSel == -1) return;
     m_listSource.SetItemState(m_nSel, LVIS_SELECTED, LVIS_SELECTED);
     ShowChannels(m_nSel);
 }
 
-void CPolyToMonoDlg::CopyOutFolderText() {
+void CPolyToMonoDlg::CopyOutFolderText()
+{
     // A text too long for the buffer is refused, never cut to a prefix that may name another folder.
     platform::CopyPath(m_szOutFolder, m_editOutFolder.GetWindowText().c_str());
 }
 
-void CPolyToMonoDlg::OnButtonSelect() {
+void CPolyToMonoDlg::OnButtonSelect()
+{
     CopyOutFolderText();
     if (ChooseOutputFolder(this, m_szOutFolder)) m_editOutFolder.SetWindowText(m_szOutFolder);
 }
 
-void CPolyToMonoDlg::OnButtonConvert() {
+void CPolyToMonoDlg::OnButtonConvert()
+{
     CopyOutFolderText();
     if (!IsValidOutputFolder(m_szOutFolder)) {
         AfxMessageBox("Invalid output folder path.");
@@ -313,7 +352,8 @@ void CPolyToMonoDlg::OnButtonConvert() {
     progress->DoModal();
 }
 
-SplitRequest CPolyToMonoDlg::ReadSplitRequest() const {
+SplitRequest CPolyToMonoDlg::ReadSplitRequest() const
+{
     SplitRequest request;
     const int count = m_listSource.GetItemCount();
     for (int row = 0; row < count; ++row) {
@@ -326,7 +366,8 @@ SplitRequest CPolyToMonoDlg::ReadSplitRequest() const {
 }
 
 void CPolyToMonoDlg::RunConvert(IStatusLine* statusLine1, IStatusLine* statusLine2, IProgressBar* progress,
-                                CancelFlag* cancel) {
+                                CancelFlag* cancel)
+{
     // The rows, their records and the output folder belong to the UI thread; it serves this
     // request from the progress dialog's modal loop.
     const SplitRequest request = ui::Sync([this] { return ReadSplitRequest(); });

@@ -55,7 +55,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-
     void OnButtonAll();
     void OnButtonAdd();
     void OnButtonRemove();

@@ -148,8 +148,8 @@ private:
             const int error = errno;
             if (!platform::PathExists(subfolder)) {
                 m_source.Close();
-                return Fail(FileMessage(subfolder, std::string("The folder could not be created: ") +
-                                                       std::strerror(error) + "."));
+                return Fail(FileMessage(subfolder,
+                                        std::string("The folder could not be created: ") + std::strerror(error) + "."));
             }
         }
         JobOutcome written = WriteChannels(row, sourcePath, format, subfolder, stem);

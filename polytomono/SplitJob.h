@@ -10,8 +10,8 @@
 
 // One row of the Source File list: what the job needs of it.
 struct SplitRow {
-    std::string fileName;   // the source's file name with extension
-    std::string filePath;   // the source's full path
+    std::string fileName;  // the source's file name with extension
+    std::string filePath;  // the source's full path
     uint16_t selectedMask;  // bit k set: channel k + 1 is written
 };
 

@@ -6,12 +6,12 @@
 #include <string>
 
 struct WaveListRow {
-    std::string fileName;    // the entry's name as the directory search returned it
-    uint16_t channels;       // fmt channel count; 0 when unreadable
+    std::string fileName;  // the entry's name as the directory search returned it
+    uint16_t channels;  // fmt channel count; 0 when unreadable
     uint16_t bitsPerSample;  // 0 when unreadable
-    uint32_t sampleRate;     // Hz; 0 when unreadable
-    uint32_t fileSize;       // bytes, low 32 bits; 0 when the file cannot be opened
-    uint16_t channelMask;    // bit k for every channel index below channels, 16 bits at most
+    uint32_t sampleRate;  // Hz; 0 when unreadable
+    uint32_t fileSize;  // bytes, low 32 bits; 0 when the file cannot be opened
+    uint16_t channelMask;  // bit k for every channel index below channels, 16 bits at most
 };
 
 struct WaveListColumn {

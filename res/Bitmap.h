@@ -9,7 +9,7 @@ struct BitmapData {
     int id;
     int width;
     int height;
-    int bitsPerPixel;       // always 24
+    int bitsPerPixel;  // always 24
     const uint8_t* pixels;  // rows from the top, each pixel red, green, blue
 };
 

@@ -9,10 +9,10 @@ namespace res {
 enum class ControlKind {
     GroupBox,
     StaticText,
-    StaticIcon,       // shows the icon named by imageId
+    StaticIcon,  // shows the icon named by imageId
     StaticOwnerDraw,  // painted by its control object
     PushButton,
-    DefPushButton,    // the push button that Enter presses when no other push button has the focus
+    DefPushButton,  // the push button that Enter presses when no other push button has the focus
     AutoCheckBox,
     AutoRadioButton,
     Edit,
@@ -29,11 +29,11 @@ enum ControlStyle : uint32_t {
     kBorder = 1u << 2,
     kClientEdge = 1u << 3,  // sunken edge
     kStaticEdge = 1u << 4,
-    kCenter = 1u << 5,       // static text centred; group box title centred
-    kNoPrefix = 1u << 6,     // static text shows '&' as it stands
+    kCenter = 1u << 5,  // static text centred; group box title centred
+    kNoPrefix = 1u << 6,  // static text shows '&' as it stands
     kEndEllipsis = 1u << 7,  // static text cut with "..." at its end
     kAutoHScroll = 1u << 8,  // edit scrolls horizontally
-    kReport = 1u << 9,       // list view in report view
+    kReport = 1u << 9,  // list view in report view
     kSingleSel = 1u << 10,
     kShowSelAlways = 1u << 11,  // list and tree views keep the selection visible without focus
     kNoSortHeader = 1u << 12,
@@ -62,8 +62,8 @@ struct ControlTemplate {
     ControlKind kind;
     const char* text;
     int x, y, cx, cy;  // dialog units
-    uint32_t style;    // ControlStyle flags
-    int imageId = 0;   // icon of a StaticIcon
+    uint32_t style;  // ControlStyle flags
+    int imageId = 0;  // icon of a StaticIcon
 };
 
 struct DialogTemplate {
@@ -72,8 +72,8 @@ struct DialogTemplate {
     const char* fontName;
     int fontPointSize;
     int x, y, cx, cy;  // dialog units
-    uint32_t style;    // DialogStyle flags
-    int menuId;        // 0 when the dialog has no menu
+    uint32_t style;  // DialogStyle flags
+    int menuId;  // 0 when the dialog has no menu
     const ControlTemplate* controls;
     std::size_t controlCount;
 };

@@ -21,15 +21,13 @@ const ControlTemplate kAboutControls[] = {
 
 const ControlTemplate kMainControls[] = {
     {IDC_TREE_DIRECTORY, TreeView, "", 0, 0, 138, 336,
-     kBorder | kTabStop | kHasButtons | kHasLines | kShowSelAlways | kNoTooltips | kNonEvenHeight |
-         kStaticEdge},
+     kBorder | kTabStop | kHasButtons | kHasLines | kShowSelAlways | kNoTooltips | kNonEvenHeight | kStaticEdge},
     {IDC_TAB_MODE, TabControl, "", 144, 6, 276, 324, 0},
 };
 
 const ControlTemplate kPolyToMonoControls[] = {
     {IDC_STATIC, GroupBox, "File List", 6, 6, 258, 84, 0},
-    {IDC_LIST_FILE, ListView, "", 12, 18, 246, 66,
-     kReport | kShowSelAlways | kAlignLeft | kBorder | kTabStop},
+    {IDC_LIST_FILE, ListView, "", 12, 18, 246, 66, kReport | kShowSelAlways | kAlignLeft | kBorder | kTabStop},
     {IDC_STATIC, GroupBox, "Source File", 6, 96, 258, 108, 0},
     {IDC_LIST_SOURCE, ListView, "", 12, 108, 246, 72,
      kReport | kSingleSel | kShowSelAlways | kAlignLeft | kBorder | kTabStop},
@@ -96,7 +94,8 @@ const ControlTemplate kProgressControls[] = {
 
 template <std::size_t N>
 constexpr DialogTemplate MakeDialog(int id, const char* caption, int cx, int cy, uint32_t style, int menuId,
-                                    const ControlTemplate (&controls)[N]) {
+                                    const ControlTemplate (&controls)[N])
+{
     return {id, caption, kDialogFont, kDialogFontSize, 0, 0, cx, cy, style, menuId, controls, N};
 }
 
@@ -112,6 +111,9 @@ const DialogTemplate kDialogs[] = {
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(int id) { return FindById(kDialogs, id); }
+const DialogTemplate* FindDialogTemplate(int id)
+{
+    return FindById(kDialogs, id);
+}
 
 }  // namespace res

@@ -6,7 +6,8 @@
 namespace res {
 
 template <class Resource, std::size_t N>
-const Resource* FindById(const Resource (&table)[N], int id) {
+const Resource* FindById(const Resource (&table)[N], int id)
+{
     for (const Resource& resource : table) {
         if (resource.id == id) return &resource;
     }

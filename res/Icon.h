@@ -6,7 +6,7 @@
 namespace res {
 
 struct IconImage {
-    int size;          // width and height in pixels
+    int size;  // width and height in pixels
     const char* file;  // path below res/, e.g. "icon/trackmason-16.png"
 };
 

@@ -21,6 +21,9 @@ const IconData kIcons[] = {
 
 }  // namespace
 
-const IconData* FindIcon(int id) { return FindById(kIcons, id); }
+const IconData* FindIcon(int id)
+{
+    return FindById(kIcons, id);
+}
 
 }  // namespace res

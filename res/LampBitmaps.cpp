@@ -25,7 +25,8 @@ constexpr Rgb kFaceUnlit = {22, 122, 1};
 // Outer ring: black along the top and left, grey along the right and bottom.
 // Inner ring: light along the top and left, dark along the right and bottom.
 // The right and bottom edges own the corners they share with the top and left.
-constexpr Rgb LampPixel(int x, int y, Rgb face) {
+constexpr Rgb LampPixel(int x, int y, Rgb face)
+{
     const int last = kLampSize - 1;
     if (x == last || y == last) return kFrameGrey;
     if (x == 0 || y == 0) return kFrameBlack;
@@ -34,7 +35,8 @@ constexpr Rgb LampPixel(int x, int y, Rgb face) {
     return face;
 }
 
-constexpr std::array<uint8_t, kLampSize * kLampSize * 3> MakeLamp(Rgb face) {
+constexpr std::array<uint8_t, kLampSize * kLampSize * 3> MakeLamp(Rgb face)
+{
     std::array<uint8_t, kLampSize * kLampSize * 3> pixels{};
     std::size_t at = 0;
     for (int y = 0; y < kLampSize; ++y) {
@@ -58,6 +60,9 @@ const BitmapData kBitmaps[] = {
 
 }  // namespace
 
-const BitmapData* FindBitmap(int id) { return FindById(kBitmaps, id); }
+const BitmapData* FindBitmap(int id)
+{
+    return FindById(kBitmaps, id);
+}
 
 }  // namespace res

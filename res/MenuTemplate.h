@@ -7,7 +7,7 @@ namespace res {
 
 struct MenuItemTemplate {
     const char* text;  // nullptr for a separator line
-    int command;       // 0 for a separator line
+    int command;  // 0 for a separator line
 };
 
 struct MenuPopupTemplate {

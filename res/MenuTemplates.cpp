@@ -28,6 +28,9 @@ const MenuTemplate kMenus[] = {
 
 }  // namespace
 
-const MenuTemplate* FindMenuTemplate(int id) { return FindById(kMenus, id); }
+const MenuTemplate* FindMenuTemplate(int id)
+{
+    return FindById(kMenus, id);
+}
 
 }  // namespace res

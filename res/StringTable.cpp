@@ -5,10 +5,13 @@
 
 namespace res {
 
-const char* FindString(int id) {
+const char* FindString(int id)
+{
     switch (id) {
-        case IDS_ABOUTBOX: return "&About Trackmason...";
-        default: return nullptr;
+    case IDS_ABOUTBOX:
+        return "&About Trackmason...";
+    default:
+        return nullptr;
     }
 }
 

@@ -17,14 +17,8 @@ struct VersionInfo {
 };
 
 inline constexpr VersionInfo kVersion = {
-    {2, 1, 0, 0},
-    {2, 1, 0, 0},
-    "ver2.10",
-    "ver2.10",
-    "BWF file convert application.",
-    "Trackmason.exe",
-    "Trackmason.exe",
-    "Trackmason",
+    {2, 1, 0, 0},     {2, 1, 0, 0},     "ver2.10",    "ver2.10", "BWF file convert application.",
+    "Trackmason.exe", "Trackmason.exe", "Trackmason",
 };
 
 }  // namespace res

@@ -7,7 +7,8 @@ CConvertApp::CConvertApp() = default;
 
 CConvertApp::~CConvertApp() = default;
 
-BOOL CConvertApp::InitInstance() {
+BOOL CConvertApp::InitInstance()
+{
     CWinApp::InitInstance();
     // Kept for the record only: the application reads and writes no settings.
     SetRegistryKey("Local AppWizard-Generated Applications");
@@ -20,4 +21,7 @@ BOOL CConvertApp::InitInstance() {
     return FALSE;
 }
 
-int CConvertApp::ExitInstance() { return CWinApp::ExitInstance(); }
+int CConvertApp::ExitInstance()
+{
+    return CWinApp::ExitInstance();
+}

@@ -29,8 +29,8 @@ using CancelFlag = std::atomic<int32_t>;
 
 class CConvertJob {
 public:
-    virtual void RunConvert(IStatusLine* statusLine1, IStatusLine* statusLine2,
-                            IProgressBar* progress, CancelFlag* cancel) = 0;
+    virtual void RunConvert(IStatusLine* statusLine1, IStatusLine* statusLine2, IProgressBar* progress,
+                            CancelFlag* cancel) = 0;
 
 protected:
     ~CConvertJob() = default;

@@ -15,11 +15,15 @@ namespace {
 // The computer has one drive, the root; its item text is the root itself.
 constexpr const char* kDriveRoots[] = {"/"};
 
-bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+bool IsDotEntry(const char* name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
 
 // The pieces of a path as the tree's levels: "/" for the drive, then each folder name, matched
 // exactly (the drive "/" has no case to fold). Empty pieces ("//", a trailing "/") are skipped.
-std::vector<std::string> PathPieces(const char* path) {
+std::vector<std::string> PathPieces(const char* path)
+{
     std::vector<std::string> pieces;
     char work[platform::kMaxPath + 1];
     if (!platform::CopyPath(work, path)) return pieces;
@@ -37,7 +41,8 @@ std::vector<std::string> PathPieces(const char* path) {
 
 CDirectoryTree::~CDirectoryTree() = default;
 
-const MessageMap* CDirectoryTree::GetMessageMap() const {
+const MessageMap* CDirectoryTree::GetMessageMap() const
+{
     static const MessageMap map(CTreeCtrl::GetMessageMap(),
                                 {
                                     MapNotifyReflect(TVN_ITEMEXPANDING, &CDirectoryTree::OnItemExpanding),
@@ -45,7 +50,8 @@ const MessageMap* CDirectoryTree::GetMessageMap() const {
     return &map;
 }
 
-int CDirectoryTree::Initialize() {
+int CDirectoryTree::Initialize()
+{
     DeleteItem(TVI_ROOT);
     if (!AttachSystemImageList()) return 0;
     if (!InsertComputerItem()) return 0;
@@ -54,7 +60,8 @@ int CDirectoryTree::Initialize() {
     return 1;
 }
 
-int CDirectoryTree::AttachSystemImageList() {
+int CDirectoryTree::AttachSystemImageList()
+{
     if (GetImageList(TVSIL_NORMAL) != nullptr) {
         SetImageList(nullptr, TVSIL_NORMAL);
         m_imageList.Detach();
@@ -66,14 +73,16 @@ int CDirectoryTree::AttachSystemImageList() {
     return 1;
 }
 
-int CDirectoryTree::InsertComputerItem() {
+int CDirectoryTree::InsertComputerItem()
+{
     const char* name = GetComputerDisplayName();
     if (name == nullptr) return 0;
     const int icon = GetComputerIconIndex();
     return InsertItem(name, icon, icon, TVI_ROOT, TVI_LAST) != nullptr ? 1 : 0;
 }
 
-int CDirectoryTree::InsertDrives() {
+int CDirectoryTree::InsertDrives()
+{
     HTREEITEM computer = GetRootItem();
     for (const char* root : kDriveRoots) {
         int normalIndex = 0;
@@ -85,7 +94,8 @@ int CDirectoryTree::InsertDrives() {
     return 1;
 }
 
-int CDirectoryTree::HasSubfolder(const char* path) {
+int CDirectoryTree::HasSubfolder(const char* path)
+{
     int found = 0;
     platform::ForEachEntry(path, "*.*", [&found](const platform::FindData& entry) {
         if (entry.isDirectory && !IsDotEntry(entry.name)) found = 1;
@@ -94,7 +104,8 @@ int CDirectoryTree::HasSubfolder(const char* path) {
     return found;
 }
 
-int CDirectoryTree::GetIconIndices(const char* path, int* normalIndex, int* openIndex) {
+int CDirectoryTree::GetIconIndices(const char* path, int* normalIndex, int* openIndex)
+{
     int normal = 0;
     int open = 0;
     if (!GetFileIconIndices(path, &normal, &open)) return 0;
@@ -103,7 +114,8 @@ int CDirectoryTree::GetIconIndices(const char* path, int* normalIndex, int* open
     return 1;
 }
 
-void CDirectoryTree::DeleteChildren(HTREEITEM item) {
+void CDirectoryTree::DeleteChildren(HTREEITEM item)
+{
     // The selection cannot stay on an item that goes: it moves up to the folder being listed,
     // as closing a folder moves it, and the window is told once instead of once per child.
     HTREEITEM selected = GetSelectedItem();
@@ -121,7 +133,8 @@ void CDirectoryTree::DeleteChildren(HTREEITEM item) {
     }
 }
 
-int CDirectoryTree::FillChildren(HTREEITEM item, const char* path) {
+int CDirectoryTree::FillChildren(HTREEITEM item, const char* path)
+{
     if (item == nullptr || GetParentItem(item) == nullptr) return 0;
     char folder[platform::kMaxPath + 1];
     if (path != nullptr) {
@@ -150,14 +163,16 @@ int CDirectoryTree::FillChildren(HTREEITEM item, const char* path) {
     });
 }
 
-void CDirectoryTree::OnItemExpanding(NMHDR* header, LRESULT* result) {
+void CDirectoryTree::OnItemExpanding(NMHDR* header, LRESULT* result)
+{
     const auto* change = reinterpret_cast<const NMTREEVIEW*>(header);
     // Collapsing keeps the children; the next expansion lists them afresh.
     if (change->action == TVE_EXPAND) FillChildren(change->itemNew.hItem, nullptr);
     *result = 0;
 }
 
-void CDirectoryTree::GetItemPath(HTREEITEM item, char* path) const {
+void CDirectoryTree::GetItemPath(HTREEITEM item, char* path) const
+{
     std::string result;
     bool firstPiece = true;
     HTREEITEM computer = GetRootItem();
@@ -173,7 +188,8 @@ void CDirectoryTree::GetItemPath(HTREEITEM item, char* path) const {
     if (!platform::CopyPath(path, result.c_str())) path[0] = '\0';
 }
 
-int CDirectoryTree::SelectPath(const char* path, int firstVisible) {
+int CDirectoryTree::SelectPath(const char* path, int firstVisible)
+{
     if (!platform::IsPathWithinLimit(path)) return 0;
     // A drive's root is not found this way, so "/" cannot be selected by path.
     platform::FindData found;

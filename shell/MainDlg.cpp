@@ -19,24 +19,29 @@ enum Tab { kTabPolyToMono = 0, kTabMonoToPoly = 1 };
 constexpr int kPageX = 2;
 constexpr int kPageY = 25;
 
-HICON LoadMainIcon() {
+HICON LoadMainIcon()
+{
     CWinApp* app = AfxGetApp();
     return app != nullptr ? app->LoadIcon(IDR_MAINFRAME) : LoadIconResource(IDR_MAINFRAME);
 }
 
 }  // namespace
 
-CMainDlg::CMainDlg(CWnd* parent) : CDialog(IDD_TRACKMASON_DIALOG, parent), m_hIcon(LoadMainIcon()) {}
+CMainDlg::CMainDlg(CWnd* parent) : CDialog(IDD_TRACKMASON_DIALOG, parent), m_hIcon(LoadMainIcon())
+{
+}
 
 CMainDlg::~CMainDlg() = default;
 
-void CMainDlg::DoDataExchange(CDataExchange* pDX) {
+void CMainDlg::DoDataExchange(CDataExchange* pDX)
+{
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_TREE_DIRECTORY, m_tree);
     DDX_Control(pDX, IDC_TAB_MODE, m_tab);
 }
 
-const MessageMap* CMainDlg::GetMessageMap() const {
+const MessageMap* CMainDlg::GetMessageMap() const
+{
     static const MessageMap map(CDialog::GetMessageMap(),
                                 {
                                     MapNotify(TCN_SELCHANGE, IDC_TAB_MODE, &CMainDlg::OnSelchangeTabMode),
@@ -47,7 +52,8 @@ const MessageMap* CMainDlg::GetMessageMap() const {
     return &map;
 }
 
-BOOL CMainDlg::OnInitDialog() {
+BOOL CMainDlg::OnInitDialog()
+{
     CDialog::OnInitDialog();
     AppendAboutToSystemMenu();
     SetIcon(m_hIcon, TRUE);
@@ -78,7 +84,8 @@ BOOL CMainDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CMainDlg::AppendAboutToSystemMenu() {
+void CMainDlg::AppendAboutToSystemMenu()
+{
     CMenu* systemMenu = GetSystemMenu(FALSE);
     if (systemMenu == nullptr) return;
     const std::string about = AfxLoadString(IDS_ABOUTBOX);
@@ -87,7 +94,8 @@ void CMainDlg::AppendAboutToSystemMenu() {
     systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about.c_str());
 }
 
-void CMainDlg::OnSysCommand(UINT id, LPARAM lParam) {
+void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
     if ((id & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.DoModal();
@@ -96,7 +104,8 @@ void CMainDlg::OnSysCommand(UINT id, LPARAM lParam) {
     CDialog::OnSysCommand(id, lParam);
 }
 
-void CMainDlg::OnSelchangeTabMode(NMHDR*, LRESULT* result) {
+void CMainDlg::OnSelchangeTabMode(NMHDR*, LRESULT* result)
+{
     m_polyToMonoPage.ShowWindow(SW_HIDE);
     m_monoToPolyPage.ShowWindow(SW_HIDE);
     const int tab = m_tab.GetCurSel();
@@ -112,7 +121,8 @@ void CMainDlg::OnSelchangeTabMode(NMHDR*, LRESULT* result) {
     *result = 0;
 }
 
-void CMainDlg::OnSelchangedTreeDirectory(NMHDR* header, LRESULT* result) {
+void CMainDlg::OnSelchangedTreeDirectory(NMHDR* header, LRESULT* result)
+{
     const auto* change = reinterpret_cast<const NMTREEVIEW*>(header);
     char path[platform::kMaxPath + 1];
     m_tree.GetItemPath(change->itemNew.hItem, path);
@@ -125,9 +135,13 @@ void CMainDlg::OnSelchangedTreeDirectory(NMHDR* header, LRESULT* result) {
     *result = 0;
 }
 
-void CMainDlg::OnFileExit() { PostMessage(WM_CLOSE, 0, 0); }
+void CMainDlg::OnFileExit()
+{
+    PostMessage(WM_CLOSE, 0, 0);
+}
 
-void CMainDlg::OnHelpAbout() {
+void CMainDlg::OnHelpAbout()
+{
     CAboutDlg about;
     about.DoModal();
 }

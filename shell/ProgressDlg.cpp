@@ -13,25 +13,34 @@ constexpr UINT kStartDelayMs = 100;
 
 }  // namespace
 
-CProgressDlg::CProgressDlg(CWnd* parent) : CDialog(IDD_PROGRESS_DIALOG, parent) {}
+CProgressDlg::CProgressDlg(CWnd* parent) : CDialog(IDD_PROGRESS_DIALOG, parent)
+{
+}
 
-CProgressDlg::~CProgressDlg() { m_thread.reset(); }
+CProgressDlg::~CProgressDlg()
+{
+    m_thread.reset();
+}
 
-void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
+void CProgressDlg::DoDataExchange(CDataExchange* pDX)
+{
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_STATIC_STATUS1, m_statusLine1);
     DDX_Control(pDX, IDC_STATIC_STATUS2, m_statusLine2);
     DDX_Control(pDX, IDC_PROGRESS, m_progress);
 }
 
-const MessageMap* CProgressDlg::GetMessageMap() const {
-    static const MessageMap map(CDialog::GetMessageMap(), {
-                                                              MapClicked(IDC_BUTTON_CANCEL, &CProgressDlg::OnButtonCancel),
-                                                          });
+const MessageMap* CProgressDlg::GetMessageMap() const
+{
+    static const MessageMap map(CDialog::GetMessageMap(),
+                                {
+                                    MapClicked(IDC_BUTTON_CANCEL, &CProgressDlg::OnButtonCancel),
+                                });
     return &map;
 }
 
-BOOL CProgressDlg::OnInitDialog() {
+BOOL CProgressDlg::OnInitDialog()
+{
     CDialog::OnInitDialog();
     m_statusLine1.SetWindowText("");
     m_statusLine2.SetWindowText("");
@@ -43,13 +52,21 @@ BOOL CProgressDlg::OnInitDialog() {
 }
 
 // Enter and Escape must not end the dialog while a job runs.
-void CProgressDlg::OnOK() {}
+void CProgressDlg::OnOK()
+{
+}
 
-void CProgressDlg::OnCancel() {}
+void CProgressDlg::OnCancel()
+{
+}
 
-void CProgressDlg::OnButtonCancel() { m_cancel.store(1, std::memory_order_relaxed); }
+void CProgressDlg::OnButtonCancel()
+{
+    m_cancel.store(1, std::memory_order_relaxed);
+}
 
-void CProgressDlg::OnTimer(UINT_PTR id) {
+void CProgressDlg::OnTimer(UINT_PTR id)
+{
     if (id == kStartTimer) {
         KillTimer(kStartTimer);
         m_thread = AfxBeginThread(&CProgressDlg::ConvertThreadProc, this);
@@ -61,7 +78,8 @@ void CProgressDlg::OnTimer(UINT_PTR id) {
     CDialog::OnTimer(id);
 }
 
-UINT CProgressDlg::ConvertThreadProc(void* param) {
+UINT CProgressDlg::ConvertThreadProc(void* param)
+{
     auto* dialog = static_cast<CProgressDlg*>(param);
     if (dialog->m_job != nullptr) {
         dialog->m_job->RunConvert(&dialog->m_statusLine1, &dialog->m_statusLine2, &dialog->m_progress,
@@ -72,13 +90,15 @@ UINT CProgressDlg::ConvertThreadProc(void* param) {
     return 0;
 }
 
-void CProgressDlg::OnClose() {
+void CProgressDlg::OnClose()
+{
     EndDialog(0);
     CDialog::OnClose();
 }
 
 // The window system's close (Alt+F4) would end the dialog while the job still uses it.
-void CProgressDlg::OnSysCommand(UINT id, LPARAM lParam) {
+void CProgressDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
     if ((id & 0xFFF0) == SC_CLOSE) return;
     CDialog::OnSysCommand(id, lParam);
 }

@@ -5,9 +5,8 @@ namespace {
 
 // In ascending flag order: entry i belongs to the flag 1 << i.
 constexpr const char* kKindIds[kChunkKindCount] = {
-    chunk_id::kRiff, chunk_id::kFmt,  chunk_id::kPad,  chunk_id::kElmo,
-    chunk_id::kData, chunk_id::kBext, chunk_id::kCue,  chunk_id::kPlst,
-    chunk_id::kList, chunk_id::kAdtl, chunk_id::kLabl, chunk_id::kIxml,
+    chunk_id::kRiff, chunk_id::kFmt,  chunk_id::kPad,  chunk_id::kElmo, chunk_id::kData, chunk_id::kBext,
+    chunk_id::kCue,  chunk_id::kPlst, chunk_id::kList, chunk_id::kAdtl, chunk_id::kLabl, chunk_id::kIxml,
 };
 
 }  // namespace

@@ -7,14 +7,14 @@
 
 enum class HeaderKind {
     Container,  // RIFF, a LIST of form type "adtl", or that form type: the walk goes inside
-    Chunk,      // any other chunk, stepped over whole (a LIST of another form type too)
-    Cut,        // the file ends inside the size field; the walk ends after this header
+    Chunk,  // any other chunk, stepped over whole (a LIST of another form type too)
+    Cut,  // the file ends inside the size field; the walk ends after this header
 };
 
 struct ChunkHeader {
-    char id[4];         // as read; zero where the file ended inside it
-    uint32_t size;      // the size field of a Chunk; 0 for the others
-    int64_t position;   // position of the ID
+    char id[4];  // as read; zero where the file ended inside it
+    uint32_t size;  // the size field of a Chunk; 0 for the others
+    int64_t position;  // position of the ID
     HeaderKind kind;
 };
 

@@ -17,40 +17,36 @@ constexpr uint32_t kPlstSlotBytes = 1188;  // room for 99 segments of 12 bytes
 // Placeholder size until the back-patch; it stays only in a file whose writing failed.
 constexpr uint32_t kPlaceholderSize = 0;
 
-constexpr const char kBextDescription[] =
-    "fUBITS=\r\nfSCENE=\r\nfTAKE=\r\nfTAPE=\r\nfEVENT=00001\r\nfSPEED=\r\n"
-    "fTRK1=track1\r\nfTRK2=track2\r\nfTRK3=track3\r\nfTRK4=track4\r\n"
-    "fTRK5=track5\r\nfTRK6=track6\r\nfTRK7=track7\r\nfTRK8=track8\r\nfNOTE= \r\n";
+constexpr const char kBextDescription[] = "fUBITS=\r\nfSCENE=\r\nfTAKE=\r\nfTAPE=\r\nfEVENT=00001\r\nfSPEED=\r\n"
+                                          "fTRK1=track1\r\nfTRK2=track2\r\nfTRK3=track3\r\nfTRK4=track4\r\n"
+                                          "fTRK5=track5\r\nfTRK6=track6\r\nfTRK7=track7\r\nfTRK8=track8\r\nfNOTE= \r\n";
 
 // Written as it stands, "encording" included: the readers of our files know this text.
-constexpr const char kIxmlHead[] =
-    "<?xml version=\"1.0\" encording=\"UTF-8\"?>\r\n"
-    "<BWFXML>\r\n"
-    "<PROJECT></PROJECT>\r\n"
-    "<SCENE></SCENE>\r\n"
-    "<TAKE></TAKE>\r\n"
-    "<TAPE></TAPE>\r\n"
-    "<FILE_UID>00001</FILE_UID>\r\n"
-    "<UBITS></UBITS>\r\n"
-    "<SPEED>\r\n"
-    "<NOTE></NOTE>\r\n"
-    "<MASTER_SPEED></MASTER_SPEED>\r\n"
-    "<CURRENT_SPEED></CURRENT_SPEED>\r\n"
-    "<TIMECODE_RATE></TIMECODE_RATE>\r\n"
-    "<TIMECODE_FLAG></TIMECODE_FLAG>\r\n"
-    "</SPEED>\r\n"
-    "<TRACK_LIST>\r\n"
-    "<TRACK_COUNT>8</TRACK_COUNT>\r\n";
-constexpr const char kIxmlTrack[] =
-    "<TRACK>\r\n"
-    "<CHANNEL_INDEX>%d</CHANNEL_INDEX>\r\n"
-    "<INTERLEAVE_INDEX>%d</INTERLEAVE_INDEX>\r\n"
-    "<NAME>track%d</NAME>\r\n"
-    "<FUNCTION>track%d</FUNCTION>\r\n"
-    "</TRACK>\r\n";
-constexpr const char kIxmlTail[] =
-    "</TRACK_LIST>\r\n"
-    "</BWFXML>\r\n";
+constexpr const char kIxmlHead[] = "<?xml version=\"1.0\" encording=\"UTF-8\"?>\r\n"
+                                   "<BWFXML>\r\n"
+                                   "<PROJECT></PROJECT>\r\n"
+                                   "<SCENE></SCENE>\r\n"
+                                   "<TAKE></TAKE>\r\n"
+                                   "<TAPE></TAPE>\r\n"
+                                   "<FILE_UID>00001</FILE_UID>\r\n"
+                                   "<UBITS></UBITS>\r\n"
+                                   "<SPEED>\r\n"
+                                   "<NOTE></NOTE>\r\n"
+                                   "<MASTER_SPEED></MASTER_SPEED>\r\n"
+                                   "<CURRENT_SPEED></CURRENT_SPEED>\r\n"
+                                   "<TIMECODE_RATE></TIMECODE_RATE>\r\n"
+                                   "<TIMECODE_FLAG></TIMECODE_FLAG>\r\n"
+                                   "</SPEED>\r\n"
+                                   "<TRACK_LIST>\r\n"
+                                   "<TRACK_COUNT>8</TRACK_COUNT>\r\n";
+constexpr const char kIxmlTrack[] = "<TRACK>\r\n"
+                                    "<CHANNEL_INDEX>%d</CHANNEL_INDEX>\r\n"
+                                    "<INTERLEAVE_INDEX>%d</INTERLEAVE_INDEX>\r\n"
+                                    "<NAME>track%d</NAME>\r\n"
+                                    "<FUNCTION>track%d</FUNCTION>\r\n"
+                                    "</TRACK>\r\n";
+constexpr const char kIxmlTail[] = "</TRACK_LIST>\r\n"
+                                   "</BWFXML>\r\n";
 constexpr int kIxmlTrackCount = 8;
 
 }  // namespace
@@ -119,8 +115,8 @@ int CWaveFile::WriteChunkHeader(int kind, uint32_t size)
 int CWaveFile::WriteBext(uint16_t channels, uint16_t bitsPerSample, uint32_t sampleRate)
 {
     const int64_t start = BeginChunk(chunk_id::kBext, kPlaceholderSize);
-    if (start < 0 || !WriteZeroFilled(kBextDescription, 256) ||
-        !WriteZeroFilled("VARDEN CO. Trackmason", 32) || !WriteZeroFilled("Ver2.00", 32)) {
+    if (start < 0 || !WriteZeroFilled(kBextDescription, 256) || !WriteZeroFilled("VARDEN CO. Trackmason", 32) ||
+        !WriteZeroFilled("Ver2.00", 32)) {
         return 0;
     }
     const platform::LocalTime now = platform::GetLocalTimeNow();

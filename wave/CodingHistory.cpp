@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-void FormatCodingHistory(char out[kCodingHistorySize], uint16_t channels, uint16_t bitsPerSample,
-                         uint32_t sampleRate)
+void FormatCodingHistory(char out[kCodingHistorySize], uint16_t channels, uint16_t bitsPerSample, uint32_t sampleRate)
 {
     char text[kCodingHistorySize + 64];
     int length;

@@ -6,5 +6,4 @@
 inline constexpr uint32_t kCodingHistorySize = 256;
 
 // Fills out with "PCM\r\n<channels>\r<bits>bit\r<rate>kHz\r" and zeros up to 256 bytes.
-void FormatCodingHistory(char out[kCodingHistorySize], uint16_t channels, uint16_t bitsPerSample,
-                         uint32_t sampleRate);
+void FormatCodingHistory(char out[kCodingHistorySize], uint16_t channels, uint16_t bitsPerSample, uint32_t sampleRate);

@@ -11,20 +11,20 @@ inline constexpr uint16_t kFormatFloat = 3;
 inline constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 struct SourceFormat {
-    uint16_t formatTag = 0;       // as in the fmt chunk; EXTENSIBLE stays 0xFFFE here
-    uint16_t sampleFormat = 0;    // PCM or float: the tag, or EXTENSIBLE's sub-format
+    uint16_t formatTag = 0;  // as in the fmt chunk; EXTENSIBLE stays 0xFFFE here
+    uint16_t sampleFormat = 0;  // PCM or float: the tag, or EXTENSIBLE's sub-format
     bool isFloat = false;
     uint16_t channels = 0;
     uint16_t bitsPerSample = 0;
     uint32_t sampleRate = 0;
     uint16_t blockAlign = 0;
     uint16_t bytesPerSample = 0;  // the sample container: block align / channels where it divides
-    int64_t fmtPosition = -1;     // position of the fmt chunk's ID
-    int64_t dataPosition = -1;    // position of the data chunk's ID
-    int64_t dataStart = 0;        // position of the first sample byte
-    uint32_t dataSize = 0;        // the data chunk's size field
-    uint32_t dataBytes = 0;       // the sample bytes really in the file
-    bool truncated = false;       // dataBytes < dataSize
+    int64_t fmtPosition = -1;  // position of the fmt chunk's ID
+    int64_t dataPosition = -1;  // position of the data chunk's ID
+    int64_t dataStart = 0;  // position of the first sample byte
+    uint32_t dataSize = 0;  // the data chunk's size field
+    uint32_t dataBytes = 0;  // the sample bytes really in the file
+    bool truncated = false;  // dataBytes < dataSize
     bool fmtAfterData = false;
 };
 

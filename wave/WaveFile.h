@@ -8,8 +8,8 @@
 
 struct ForeignChunk {
     char id[4];
-    uint32_t size;      // the chunk's size field as found
-    int64_t position;   // position of the chunk's ID
+    uint32_t size;  // the chunk's size field as found
+    int64_t position;  // position of the chunk's ID
     ForeignChunk* next;
 };
 
@@ -97,6 +97,6 @@ private:
     int32_t m_nForeignCount;
     ForeignChunk* m_pForeignHead;
     ForeignChunk* m_pForeignTail;
-    int32_t m_nWriteError;   // of the file last closed
+    int32_t m_nWriteError;  // of the file last closed
     int32_t m_nErrorCode;
 };

@@ -8,7 +8,8 @@
 CBitmap::CBitmap() = default;
 CBitmap::~CBitmap() = default;
 
-BOOL CBitmap::LoadBitmap(UINT id) {
+BOOL CBitmap::LoadBitmap(UINT id)
+{
     const res::BitmapData* data = res::FindBitmap(static_cast<int>(id));
     if (data == nullptr || data->bitsPerPixel != 24) return FALSE;
     // The resource's rows are packed; copy() gives the image its own, aligned storage.
@@ -17,7 +18,8 @@ BOOL CBitmap::LoadBitmap(UINT id) {
     return TRUE;
 }
 
-BOOL CBitmap::DeleteObject() {
+BOOL CBitmap::DeleteObject()
+{
     const BOOL had = m_image != nullptr;
     m_image.reset();
     return had;

@@ -6,14 +6,16 @@
 #include "platform/ui/UiThread.h"
 #include "platform/ui/WndLink.h"
 
-void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control)
+{
     ui::Sync([&] {
         if (control.GetWidget() != nullptr) return;
         if (QWidget* widget = ui::FindControl(pDX->m_pDlgWnd->GetWidget(), id)) control.Attach(widget);
     });
 }
 
-void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
+void DDX_Text(CDataExchange* pDX, int id, std::string& value)
+{
     CWnd* control = pDX->m_pDlgWnd->GetDlgItem(id);
     if (control == nullptr) return;
     if (pDX->m_bSaveAndValidate) {
@@ -23,7 +25,8 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
     }
 }
 
-void DDX_Check(CDataExchange* pDX, int id, int& value) {
+void DDX_Check(CDataExchange* pDX, int id, int& value)
+{
     auto* button = dynamic_cast<CButton*>(pDX->m_pDlgWnd->GetDlgItem(id));
     if (button == nullptr) return;
     if (pDX->m_bSaveAndValidate) {

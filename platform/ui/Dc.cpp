@@ -5,25 +5,29 @@
 
 #include "platform/ui/Bitmap.h"
 
-BOOL CDC::CreateCompatibleDC(CDC*) {
+BOOL CDC::CreateCompatibleDC(CDC*)
+{
     m_bMemory = true;
     m_pSelected = nullptr;
     return TRUE;
 }
 
-BOOL CDC::DeleteDC() {
+BOOL CDC::DeleteDC()
+{
     m_bMemory = false;
     m_pSelected = nullptr;
     return TRUE;
 }
 
-CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+CBitmap* CDC::SelectObject(CBitmap* bitmap)
+{
     CBitmap* previous = m_pSelected;
     m_pSelected = bitmap;
     return previous;
 }
 
-BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop)
+{
     if (m_pPainter == nullptr || source == nullptr || !source->m_bMemory || rop != SRCCOPY) return FALSE;
     if (source->m_pSelected == nullptr || source->m_pSelected->GetImage() == nullptr) return FALSE;
     const QImage& image = *source->m_pSelected->GetImage();
@@ -37,7 +41,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
     return TRUE;
 }
 
-void CDC::FillSolidRect(const CRect& rect, COLORREF colour) {
+void CDC::FillSolidRect(const CRect& rect, COLORREF colour)
+{
     if (m_pPainter == nullptr) return;
     m_pPainter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
                          QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));

@@ -16,7 +16,8 @@
 
 namespace {
 
-Qt::WindowFlags PopupFlags(uint32_t style) {
+Qt::WindowFlags PopupFlags(uint32_t style)
+{
     Qt::WindowFlags flags = ((style & res::kAppWindow) ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint;
     if (style & res::kCaption) flags |= Qt::WindowTitleHint;
     if (style & res::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -25,7 +26,8 @@ Qt::WindowFlags PopupFlags(uint32_t style) {
 }
 
 // A menu bar above the client area; its commands go to the dialog's OnCommand.
-int AddMenuBar(QWidget* window, int menuId) {
+int AddMenuBar(QWidget* window, int menuId)
+{
     const res::MenuTemplate* menu = res::FindMenuTemplate(menuId);
     if (menu == nullptr) return 0;
     auto* bar = new QMenuBar(window);
@@ -53,7 +55,8 @@ int AddMenuBar(QWidget* window, int menuId) {
     return height;
 }
 
-QWidget* OwnerFor(CWnd* parent, const CWnd* self) {
+QWidget* OwnerFor(CWnd* parent, const CWnd* self)
+{
     if (parent != nullptr && parent->GetWidget() != nullptr) return parent->GetWidget()->window();
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     CWnd* main = AfxGetMainWnd();
@@ -61,7 +64,8 @@ QWidget* OwnerFor(CWnd* parent, const CWnd* self) {
     return nullptr;
 }
 
-void FocusFirstTabStop(QWidget* window) {
+void FocusFirstTabStop(QWidget* window)
+{
     for (QWidget* child : ui::ControlArea(window)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && !child->isHidden()) {
             child->setFocus(Qt::TabFocusReason);
@@ -72,13 +76,22 @@ void FocusFirstTabStop(QWidget* window) {
 
 }  // namespace
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : m_nTemplateId(templateId), m_pParentWnd(parent) {}
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nTemplateId(templateId), m_pParentWnd(parent)
+{
+}
 
-CDialog::~CDialog() { DestroyWindow(); }
+CDialog::~CDialog()
+{
+    DestroyWindow();
+}
 
-const res::DialogTemplate* CDialog::GetTemplate() const { return res::FindDialogTemplate(static_cast<int>(m_nTemplateId)); }
+const res::DialogTemplate* CDialog::GetTemplate() const
+{
+    return res::FindDialogTemplate(static_cast<int>(m_nTemplateId));
+}
 
-BOOL CDialog::CreateWindow(QWidget* parentWidget, bool popup) {
+BOOL CDialog::CreateWindow(QWidget* parentWidget, bool popup)
+{
     const res::DialogTemplate* dialogTemplate = GetTemplate();
     if (dialogTemplate == nullptr || GetWidget() != nullptr) return FALSE;
 
@@ -114,14 +127,16 @@ BOOL CDialog::CreateWindow(QWidget* parentWidget, bool popup) {
     return TRUE;
 }
 
-void CDialog::DestroyWindow() {
+void CDialog::DestroyWindow()
+{
     QWidget* window = GetWidget();
     if (window == nullptr) return;
     Detach();
     delete window;
 }
 
-INT_PTR CDialog::DoModal() {
+INT_PTR CDialog::DoModal()
+{
     return ui::Sync([&]() -> INT_PTR {
         m_nModalResult = -1;
         m_bEndRequested = false;
@@ -139,7 +154,8 @@ INT_PTR CDialog::DoModal() {
     });
 }
 
-BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
     return ui::Sync([&] {
         m_nTemplateId = templateId;
         if (parent != nullptr) m_pParentWnd = parent;
@@ -151,7 +167,8 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     });
 }
 
-void CDialog::EndDialog(int result) {
+void CDialog::EndDialog(int result)
+{
     ui::Sync([&] {
         m_nModalResult = result;
         m_bEndRequested = true;
@@ -164,7 +181,8 @@ void CDialog::EndDialog(int result) {
     });
 }
 
-BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
     return ui::Sync([&] {
         CDataExchange exchange(this, saveAndValidate);
         DoDataExchange(&exchange);
@@ -172,7 +190,8 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
     });
 }
 
-void CDialog::MapDialogRect(CRect* rect) const {
+void CDialog::MapDialogRect(CRect* rect) const
+{
     const DialogBaseUnits units = ui::Sync([&] {
         const res::DialogTemplate* dialogTemplate = GetTemplate();
         if (GetWidget() != nullptr) return MeasureDialogFont(GetWidget()->font());
@@ -182,7 +201,8 @@ void CDialog::MapDialogRect(CRect* rect) const {
     *rect = DialogUnitsToPixels(units, rect->left, rect->top, rect->Width(), rect->Height());
 }
 
-CMenu* CDialog::GetSystemMenu(BOOL revert) {
+CMenu* CDialog::GetSystemMenu(BOOL revert)
+{
     const res::DialogTemplate* dialogTemplate = GetTemplate();
     if (dialogTemplate == nullptr || !(dialogTemplate->style & res::kSysMenu)) return nullptr;
     if (m_pSystemMenu == nullptr || revert) {
@@ -193,18 +213,24 @@ CMenu* CDialog::GetSystemMenu(BOOL revert) {
     return m_pSystemMenu.get();
 }
 
-BOOL CDialog::OnInitDialog() {
+BOOL CDialog::OnInitDialog()
+{
     UpdateData(FALSE);
     return TRUE;
 }
 
-void CDialog::OnOK() {
+void CDialog::OnOK()
+{
     if (UpdateData(TRUE)) EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
-BOOL CDialog::OnCommand(UINT id, UINT code) {
+BOOL CDialog::OnCommand(UINT id, UINT code)
+{
     if (CWnd::OnCommand(id, code)) return TRUE;
     if (code != BN_CLICKED) return FALSE;
     if (id == IDOK) {
@@ -218,8 +244,16 @@ BOOL CDialog::OnCommand(UINT id, UINT code) {
     return FALSE;
 }
 
-void CDialog::OnClose() { OnCommand(IDCANCEL, BN_CLICKED); }
+void CDialog::OnClose()
+{
+    OnCommand(IDCANCEL, BN_CLICKED);
+}
 
-const MessageMap* CDialog::GetMessageMap() const { return CWnd::GetMessageMap(); }
+const MessageMap* CDialog::GetMessageMap() const
+{
+    return CWnd::GetMessageMap();
+}
 
-void CDialog::DoDataExchange(CDataExchange*) {}
+void CDialog::DoDataExchange(CDataExchange*)
+{
+}

@@ -7,7 +7,7 @@ class QFont;
 
 struct DialogBaseUnits {
     int averageCharWidth;  // pixels; 4 horizontal dialog units
-    int charHeight;        // pixels; 8 vertical dialog units
+    int charHeight;  // pixels; 8 vertical dialog units
 };
 
 // The font of a template (name and size in points); a missing family falls back as fontconfig decides.

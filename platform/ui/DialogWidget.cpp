@@ -16,8 +16,10 @@
 namespace ui {
 namespace {
 
-QPushButton* DefaultButton(QWidget* dialogWidget) {
-    for (QPushButton* button : ControlArea(dialogWidget)->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+QPushButton* DefaultButton(QWidget* dialogWidget)
+{
+    for (QPushButton* button :
+         ControlArea(dialogWidget)->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (button->isDefault()) return button;
     }
     return nullptr;
@@ -25,12 +27,14 @@ QPushButton* DefaultButton(QWidget* dialogWidget) {
 
 }  // namespace
 
-CDialog* DialogOf(const QWidget* dialogWidget) {
+CDialog* DialogOf(const QWidget* dialogWidget)
+{
     WndLink* link = WndLink::Of(dialogWidget);
     return link != nullptr ? dynamic_cast<CDialog*>(link->wnd()) : nullptr;
 }
 
-bool HandleDialogKey(QWidget* dialogWidget, QKeyEvent* event, bool topLevel) {
+bool HandleDialogKey(QWidget* dialogWidget, QKeyEvent* event, bool topLevel)
+{
     CDialog* dialog = DialogOf(dialogWidget);
     if (dialog == nullptr) return false;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -61,7 +65,8 @@ bool HandleDialogKey(QWidget* dialogWidget, QKeyEvent* event, bool topLevel) {
     return false;
 }
 
-void ShowSystemMenu(QWidget* dialogWidget) {
+void ShowSystemMenu(QWidget* dialogWidget)
+{
     CDialog* dialog = DialogOf(dialogWidget);
     CMenu* items = dialog != nullptr ? dialog->GetSystemMenu(FALSE) : nullptr;
     if (items == nullptr) return;
@@ -79,34 +84,42 @@ void ShowSystemMenu(QWidget* dialogWidget) {
     }
 }
 
-DialogWidget::DialogWidget(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+DialogWidget::DialogWidget(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
     // Alt+Space belongs to the window whichever control has the focus; a tree or list view
     // would otherwise take the Space for itself.
     auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(systemMenuKey, &QShortcut::activated, this, [this] { ShowSystemMenu(this); });
 }
 
-void DialogWidget::reject() {
+void DialogWidget::reject()
+{
     if (CDialog* dialog = DialogOf(this)) dialog->OnCommand(IDCANCEL, BN_CLICKED);
 }
 
-void DialogWidget::keyPressEvent(QKeyEvent* event) {
+void DialogWidget::keyPressEvent(QKeyEvent* event)
+{
     if (!HandleDialogKey(this, event, true)) QWidget::keyPressEvent(event);
 }
 
-void DialogWidget::closeEvent(QCloseEvent* event) {
+void DialogWidget::closeEvent(QCloseEvent* event)
+{
     // The window system only asks; whether the dialog ends is the dialog's decision.
     event->ignore();
     if (CDialog* dialog = DialogOf(this)) dialog->OnSysCommand(SC_CLOSE, 0);
 }
 
-PageWidget::PageWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+PageWidget::PageWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+}
 
-void PageWidget::keyPressEvent(QKeyEvent* event) {
+void PageWidget::keyPressEvent(QKeyEvent* event)
+{
     if (!HandleDialogKey(this, event, isWindow())) QWidget::keyPressEvent(event);
 }
 
-void PageWidget::closeEvent(QCloseEvent* event) {
+void PageWidget::closeEvent(QCloseEvent* event)
+{
     event->ignore();
     if (CDialog* dialog = DialogOf(this)) dialog->OnSysCommand(SC_CLOSE, 0);
 }

@@ -5,7 +5,8 @@
 
 #include "platform/ui/UiThread.h"
 
-void CEdit::SetLimitText(UINT maxChars) {
+void CEdit::SetLimitText(UINT maxChars)
+{
     ui::Sync([&] {
         if (auto* edit = dynamic_cast<QLineEdit*>(GetWidget())) {
             edit->setMaxLength(maxChars == 0 ? 32767 : static_cast<int>(maxChars));
@@ -13,7 +14,8 @@ void CEdit::SetLimitText(UINT maxChars) {
     });
 }
 
-void CEdit::SetSel(int start, int end) {
+void CEdit::SetSel(int start, int end)
+{
     ui::Sync([&] {
         auto* edit = dynamic_cast<QLineEdit*>(GetWidget());
         if (edit == nullptr) return;

@@ -18,17 +18,20 @@ struct HandlerSlot {
     FolderBrowserHandler handler;
 };
 
-HandlerSlot& Slot() {
+HandlerSlot& Slot()
+{
     static HandlerSlot slot;
     return slot;
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const std::string& path)
+{
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string WithoutTrailingSlash(std::string path) {
+std::string WithoutTrailingSlash(std::string path)
+{
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
@@ -36,27 +39,29 @@ std::string WithoutTrailingSlash(std::string path) {
 class BrowserDialog : public QFileDialog {
 public:
     BrowserDialog(QWidget* owner, const QString& title, CFolderBrowser* browser)
-        : QFileDialog(owner, title), m_browser(browser) {
+        : QFileDialog(owner, title), m_browser(browser)
+    {
         setOption(QFileDialog::DontUseNativeDialog, true);
         setOption(QFileDialog::ShowDirsOnly, true);
         setFileMode(QFileDialog::Directory);
         setDirectory(QDir::homePath());
     }
 
-    void accept() override {
+    void accept() override
+    {
         // Relative names are taken in the folder the dialog shows now.
         m_browser->SetSelection(directory().absolutePath().toUtf8().constData());
         auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QByteArray typed = edit != nullptr ? edit->text().toUtf8() : QByteArray();
         switch (m_browser->Submit(typed.constData())) {
-            case CFolderBrowser::Outcome::Chosen:
-                QDialog::accept();
-                break;
-            case CFolderBrowser::Outcome::Closed:
-                QDialog::reject();
-                break;
-            case CFolderBrowser::Outcome::StaysOpen:
-                break;
+        case CFolderBrowser::Outcome::Chosen:
+            QDialog::accept();
+            break;
+        case CFolderBrowser::Outcome::Closed:
+            QDialog::reject();
+            break;
+        case CFolderBrowser::Outcome::StaysOpen:
+            break;
         }
     }
 
@@ -66,9 +71,12 @@ private:
 
 }  // namespace
 
-CFolderBrowser::CFolderBrowser(const BROWSEINFO& info) : m_info(info) {}
+CFolderBrowser::CFolderBrowser(const BROWSEINFO& info) : m_info(info)
+{
+}
 
-void CFolderBrowser::SetSelection(const char* path) {
+void CFolderBrowser::SetSelection(const char* path)
+{
     if (path == nullptr || !IsFolder(path)) return;
     m_selection = WithoutTrailingSlash(path);
     if (auto* dialog = dynamic_cast<QFileDialog*>(GetWidget())) {
@@ -77,7 +85,8 @@ void CFolderBrowser::SetSelection(const char* path) {
     }
 }
 
-CFolderBrowser::Outcome CFolderBrowser::Submit(const char* typed) {
+CFolderBrowser::Outcome CFolderBrowser::Submit(const char* typed)
+{
     const std::string text = typed != nullptr ? typed : "";
     std::string path = text;
     if (path.empty()) {
@@ -97,7 +106,8 @@ CFolderBrowser::Outcome CFolderBrowser::Submit(const char* typed) {
     return Outcome::StaysOpen;
 }
 
-int BrowseForFolder(const BROWSEINFO& info, char* path) {
+int BrowseForFolder(const BROWSEINFO& info, char* path)
+{
     return ui::Sync([&] {
         FolderBrowserHandler handler;
         {
@@ -123,7 +133,8 @@ int BrowseForFolder(const BROWSEINFO& info, char* path) {
     });
 }
 
-FolderBrowserHandler SetFolderBrowserHandler(FolderBrowserHandler handler) {
+FolderBrowserHandler SetFolderBrowserHandler(FolderBrowserHandler handler)
+{
     std::lock_guard lock(Slot().mutex);
     std::swap(Slot().handler, handler);
     return handler;

@@ -14,14 +14,16 @@ struct IconTag {
 namespace {
 
 // Handles stay valid for the life of the process, as resource icons do.
-std::deque<IconTag>& AllIcons() {
+std::deque<IconTag>& AllIcons()
+{
     static std::deque<IconTag> icons;
     return icons;
 }
 
 }  // namespace
 
-HICON LoadIconResource(UINT id) {
+HICON LoadIconResource(UINT id)
+{
     static std::map<UINT, HICON> loaded;
     auto found = loaded.find(id);
     if (found != loaded.end()) return found->second;
@@ -37,9 +39,13 @@ HICON LoadIconResource(UINT id) {
     return handle;
 }
 
-HICON RegisterIcon(const QIcon& icon) {
+HICON RegisterIcon(const QIcon& icon)
+{
     AllIcons().push_back(IconTag{icon});
     return &AllIcons().back();
 }
 
-const QIcon* IconImage(HICON icon) { return icon != nullptr ? &icon->icon : nullptr; }
+const QIcon* IconImage(HICON icon)
+{
+    return icon != nullptr ? &icon->icon : nullptr;
+}

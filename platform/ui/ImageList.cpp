@@ -13,32 +13,37 @@ struct ImageListTag {
     std::vector<QIcon> icons;
 };
 
-CImageList::~CImageList() {
+CImageList::~CImageList()
+{
     if (m_bOwned) DeleteImageList();
 }
 
-BOOL CImageList::Create(int cx, int cy) {
+BOOL CImageList::Create(int cx, int cy)
+{
     if (m_hImageList != nullptr) return FALSE;
     m_hImageList = new ImageListTag{cx, cy, false, {}};
     m_bOwned = true;
     return TRUE;
 }
 
-BOOL CImageList::Attach(HIMAGELIST list) {
+BOOL CImageList::Attach(HIMAGELIST list)
+{
     if (m_hImageList != nullptr || list == nullptr) return FALSE;
     m_hImageList = list;
     m_bOwned = false;
     return TRUE;
 }
 
-HIMAGELIST CImageList::Detach() {
+HIMAGELIST CImageList::Detach()
+{
     HIMAGELIST list = m_hImageList;
     m_hImageList = nullptr;
     m_bOwned = false;
     return list;
 }
 
-BOOL CImageList::DeleteImageList() {
+BOOL CImageList::DeleteImageList()
+{
     if (m_hImageList == nullptr) return FALSE;
     if (!m_hImageList->shared) delete m_hImageList;
     m_hImageList = nullptr;
@@ -46,25 +51,35 @@ BOOL CImageList::DeleteImageList() {
     return TRUE;
 }
 
-int CImageList::Add(HICON icon) {
+int CImageList::Add(HICON icon)
+{
     const QIcon* image = IconImage(icon);
     return image != nullptr ? AddToImageList(m_hImageList, *image) : -1;
 }
 
-int CImageList::GetImageCount() const {
+int CImageList::GetImageCount() const
+{
     return m_hImageList != nullptr ? static_cast<int>(m_hImageList->icons.size()) : 0;
 }
 
-const QIcon* ImageListIcon(HIMAGELIST list, int index) {
+const QIcon* ImageListIcon(HIMAGELIST list, int index)
+{
     if (list == nullptr || index < 0 || index >= static_cast<int>(list->icons.size())) return nullptr;
     return &list->icons[static_cast<std::size_t>(index)];
 }
 
-int ImageListIconSize(HIMAGELIST list) { return list != nullptr ? list->cx : 16; }
+int ImageListIconSize(HIMAGELIST list)
+{
+    return list != nullptr ? list->cx : 16;
+}
 
-HIMAGELIST CreateSharedImageList(int cx, int cy) { return new ImageListTag{cx, cy, true, {}}; }
+HIMAGELIST CreateSharedImageList(int cx, int cy)
+{
+    return new ImageListTag{cx, cy, true, {}};
+}
 
-int AddToImageList(HIMAGELIST list, const QIcon& icon) {
+int AddToImageList(HIMAGELIST list, const QIcon& icon)
+{
     if (list == nullptr) return -1;
     list->icons.push_back(icon);
     return static_cast<int>(list->icons.size()) - 1;

@@ -11,19 +11,30 @@ namespace {
 
 constexpr int kFormatRole = Qt::UserRole + 1;  // a header item's column format
 
-ui::ListWidget* ListOf(const CWnd* wnd) { return dynamic_cast<ui::ListWidget*>(wnd->GetWidget()); }
+ui::ListWidget* ListOf(const CWnd* wnd)
+{
+    return dynamic_cast<ui::ListWidget*>(wnd->GetWidget());
+}
 
-Qt::Alignment AlignmentOf(int format) {
+Qt::Alignment AlignmentOf(int format)
+{
     switch (format & 3) {
-        case LVCFMT_RIGHT: return Qt::AlignRight | Qt::AlignVCenter;
-        case LVCFMT_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case LVCFMT_RIGHT:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case LVCFMT_CENTER:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
-bool ValidRow(const ui::ListWidget* list, int item) { return item >= 0 && item < list->rowCount(); }
+bool ValidRow(const ui::ListWidget* list, int item)
+{
+    return item >= 0 && item < list->rowCount();
+}
 
-QTableWidgetItem* Cell(ui::ListWidget* list, int row, int column) {
+QTableWidgetItem* Cell(ui::ListWidget* list, int row, int column)
+{
     QTableWidgetItem* cell = list->item(row, column);
     if (cell == nullptr) {
         cell = new QTableWidgetItem;
@@ -35,13 +46,15 @@ QTableWidgetItem* Cell(ui::ListWidget* list, int row, int column) {
     return cell;
 }
 
-bool IsSelected(const ui::ListWidget* list, int row) {
+bool IsSelected(const ui::ListWidget* list, int row)
+{
     return list->selectionModel()->isRowSelected(row, QModelIndex());
 }
 
 }  // namespace
 
-int CListCtrl::InsertColumn(int column, const char* heading, int format, int width) {
+int CListCtrl::InsertColumn(int column, const char* heading, int format, int width)
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || column < 0) return -1;
@@ -56,7 +69,8 @@ int CListCtrl::InsertColumn(int column, const char* heading, int format, int wid
     });
 }
 
-DWORD CListCtrl::SetExtendedStyle(DWORD extendedStyle) {
+DWORD CListCtrl::SetExtendedStyle(DWORD extendedStyle)
+{
     return ui::Sync([&]() -> DWORD {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr) return 0;
@@ -66,21 +80,24 @@ DWORD CListCtrl::SetExtendedStyle(DWORD extendedStyle) {
     });
 }
 
-DWORD CListCtrl::GetExtendedStyle() const {
+DWORD CListCtrl::GetExtendedStyle() const
+{
     return ui::Sync([&]() -> DWORD {
         ui::ListWidget* list = ListOf(this);
         return list != nullptr ? list->extendedStyle() : 0;
     });
 }
 
-int CListCtrl::GetItemCount() const {
+int CListCtrl::GetItemCount() const
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         return list != nullptr ? list->rowCount() : 0;
     });
 }
 
-int CListCtrl::InsertItem(int item, const char* text) {
+int CListCtrl::InsertItem(int item, const char* text)
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || item < 0) return -1;
@@ -95,7 +112,8 @@ int CListCtrl::InsertItem(int item, const char* text) {
     });
 }
 
-BOOL CListCtrl::SetItemText(int item, int subItem, const char* text) {
+BOOL CListCtrl::SetItemText(int item, int subItem, const char* text)
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || !ValidRow(list, item) || subItem < 0 || subItem >= list->columnCount()) return FALSE;
@@ -104,7 +122,8 @@ BOOL CListCtrl::SetItemText(int item, int subItem, const char* text) {
     });
 }
 
-std::string CListCtrl::GetItemText(int item, int subItem) const {
+std::string CListCtrl::GetItemText(int item, int subItem) const
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || !ValidRow(list, item)) return std::string();
@@ -113,11 +132,13 @@ std::string CListCtrl::GetItemText(int item, int subItem) const {
     });
 }
 
-int CListCtrl::GetItemText(int item, int subItem, char* buffer, int maxCount) const {
+int CListCtrl::GetItemText(int item, int subItem, char* buffer, int maxCount) const
+{
     return ui::CopyToBuffer(GetItemText(item, subItem), buffer, maxCount);
 }
 
-BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
+BOOL CListCtrl::SetItemData(int item, DWORD_PTR data)
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || !ValidRow(list, item)) return FALSE;
@@ -126,7 +147,8 @@ BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
     });
 }
 
-DWORD_PTR CListCtrl::GetItemData(int item) const {
+DWORD_PTR CListCtrl::GetItemData(int item) const
+{
     return ui::Sync([&]() -> DWORD_PTR {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || !ValidRow(list, item)) return 0;
@@ -135,7 +157,8 @@ DWORD_PTR CListCtrl::GetItemData(int item) const {
     });
 }
 
-BOOL CListCtrl::DeleteItem(int item) {
+BOOL CListCtrl::DeleteItem(int item)
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || !ValidRow(list, item)) return FALSE;
@@ -147,7 +170,8 @@ BOOL CListCtrl::DeleteItem(int item) {
     });
 }
 
-BOOL CListCtrl::DeleteAllItems() {
+BOOL CListCtrl::DeleteAllItems()
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr) return FALSE;
@@ -159,7 +183,8 @@ BOOL CListCtrl::DeleteAllItems() {
     });
 }
 
-BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
+BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask)
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || (item != -1 && !ValidRow(list, item))) return FALSE;
@@ -174,7 +199,8 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
                     flags |= QItemSelectionModel::Deselect;
                 } else {
                     // A single-selection list keeps one selected row whoever selects it.
-                    flags |= list->singleSelection() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select;
+                    flags |= list->singleSelection() ? QItemSelectionModel::ClearAndSelect
+                                                     : QItemSelectionModel::Select;
                 }
                 selection->select(index, flags);
             }
@@ -190,7 +216,8 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
     });
 }
 
-UINT CListCtrl::GetItemState(int item, UINT mask) const {
+UINT CListCtrl::GetItemState(int item, UINT mask) const
+{
     return ui::Sync([&]() -> UINT {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || !ValidRow(list, item)) return 0;
@@ -201,14 +228,16 @@ UINT CListCtrl::GetItemState(int item, UINT mask) const {
     });
 }
 
-UINT CListCtrl::GetSelectedCount() const {
+UINT CListCtrl::GetSelectedCount() const
+{
     return ui::Sync([&]() -> UINT {
         ui::ListWidget* list = ListOf(this);
         return list != nullptr ? static_cast<UINT>(list->selectionModel()->selectedRows().size()) : 0;
     });
 }
 
-int CListCtrl::GetNextItem(int start, UINT flags) const {
+int CListCtrl::GetNextItem(int start, UINT flags) const
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr) return -1;
@@ -221,22 +250,28 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
     });
 }
 
-POSITION CListCtrl::GetFirstSelectedItemPosition() const { return GetNextItem(-1, LVNI_SELECTED) + 1; }
+POSITION CListCtrl::GetFirstSelectedItemPosition() const
+{
+    return GetNextItem(-1, LVNI_SELECTED) + 1;
+}
 
-int CListCtrl::GetNextSelectedItem(POSITION& position) const {
+int CListCtrl::GetNextSelectedItem(POSITION& position) const
+{
     const int row = static_cast<int>(position) - 1;
     position = row >= 0 ? GetNextItem(row, LVNI_SELECTED) + 1 : 0;
     return row;
 }
 
-int CListCtrl::GetSelectionMark() const {
+int CListCtrl::GetSelectionMark() const
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         return list != nullptr ? list->selectionMark() : -1;
     });
 }
 
-int CListCtrl::SetSelectionMark(int item) {
+int CListCtrl::SetSelectionMark(int item)
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr) return -1;
@@ -246,7 +281,8 @@ int CListCtrl::SetSelectionMark(int item) {
     });
 }
 
-BOOL CListCtrl::EnsureVisible(int item, BOOL) {
+BOOL CListCtrl::EnsureVisible(int item, BOOL)
+{
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || !ValidRow(list, item)) return FALSE;

@@ -15,7 +15,8 @@
 namespace ui {
 namespace {
 
-std::set<int> RowsOf(const QItemSelection& selection) {
+std::set<int> RowsOf(const QItemSelection& selection)
+{
     std::set<int> rows;
     for (const QItemSelectionRange& range : selection) {
         for (int row = range.top(); row <= range.bottom(); ++row) rows.insert(row);
@@ -25,7 +26,8 @@ std::set<int> RowsOf(const QItemSelection& selection) {
 
 }  // namespace
 
-ListWidget::ListWidget(uint32_t style, QWidget* parent) : QTableWidget(parent) {
+ListWidget::ListWidget(uint32_t style, QWidget* parent) : QTableWidget(parent)
+{
     setSelectionMode((style & res::kSingleSel) ? SingleSelection : ExtendedSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
@@ -46,7 +48,8 @@ ListWidget::ListWidget(uint32_t style, QWidget* parent) : QTableWidget(parent) {
         // Without the style the list hides its selection while it has no focus.
         QPalette colours = palette();
         colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
-        colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
+        colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         colours.color(QPalette::Inactive, QPalette::Text));
         setPalette(colours);
     }
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -55,16 +58,19 @@ ListWidget::ListWidget(uint32_t style, QWidget* parent) : QTableWidget(parent) {
             });
 }
 
-void ListWidget::setExtendedStyle(DWORD extendedStyle) {
+void ListWidget::setExtendedStyle(DWORD extendedStyle)
+{
     m_extendedStyle = extendedStyle;
     setShowGrid((extendedStyle & LVS_EX_GRIDLINES) != 0);
 }
 
-void ListWidget::rowInserted(int row) {
+void ListWidget::rowInserted(int row)
+{
     if (m_selectionMark >= row) ++m_selectionMark;
 }
 
-void ListWidget::rowRemoved(int row) {
+void ListWidget::rowRemoved(int row)
+{
     if (m_selectionMark == row) {
         m_selectionMark = -1;
     } else if (m_selectionMark > row) {
@@ -72,7 +78,8 @@ void ListWidget::rowRemoved(int row) {
     }
 }
 
-void ListWidget::keyPressEvent(QKeyEvent* event) {
+void ListWidget::keyPressEvent(QKeyEvent* event)
+{
     NMLVKEYDOWN keyDown;
     keyDown.hdr.code = LVN_KEYDOWN;
     keyDown.wVKey = VirtualKeyOfQtKey(event->key());
@@ -83,7 +90,8 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
     if (currentRow() != before && currentRow() >= 0) m_selectionMark = currentRow();
 }
 
-void ListWidget::mousePressEvent(QMouseEvent* event) {
+void ListWidget::mousePressEvent(QMouseEvent* event)
+{
     m_pressedButton = event->button();
     const int row = rowAt(event->position().toPoint().y());
     // A click on empty space clears the selection, as the window system's list does.
@@ -92,7 +100,8 @@ void ListWidget::mousePressEvent(QMouseEvent* event) {
     if (row >= 0) m_selectionMark = row;
 }
 
-void ListWidget::mouseReleaseEvent(QMouseEvent* event) {
+void ListWidget::mouseReleaseEvent(QMouseEvent* event)
+{
     QTableWidget::mouseReleaseEvent(event);
     const Qt::MouseButton pressed = m_pressedButton;
     m_pressedButton = Qt::NoButton;
@@ -104,7 +113,8 @@ void ListWidget::mouseReleaseEvent(QMouseEvent* event) {
     SendNotify(this, &click.hdr);
 }
 
-QModelIndex ListWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+QModelIndex ListWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
     // Home and End go to the first and last row, as in a list; a table would stay in the row.
     if (action == MoveHome || action == MoveEnd) {
         if (rowCount() == 0) return QModelIndex();
@@ -113,7 +123,8 @@ QModelIndex ListWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     return QTableWidget::moveCursor(action, modifiers);
 }
 
-void ListWidget::SendSelectionChanges(const QItemSelection& selected, const QItemSelection& deselected) {
+void ListWidget::SendSelectionChanges(const QItemSelection& selected, const QItemSelection& deselected)
+{
     if (m_quiet > 0) return;
     auto send = [this](int row, UINT newState, UINT oldState) {
         NMLISTVIEW change;

@@ -1,7 +1,8 @@
 // Menu items as data; the dialog shows them.
 #include "platform/ui/Menu.h"
 
-BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, const char* text) {
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, const char* text)
+{
     if (flags & MF_SEPARATOR) {
         m_items.push_back({MF_SEPARATOR, 0, {}});
     } else {
@@ -10,17 +11,20 @@ BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, const char* text) {
     return TRUE;
 }
 
-UINT CMenu::GetMenuItemID(int position) const {
+UINT CMenu::GetMenuItemID(int position) const
+{
     if (position < 0 || position >= GetMenuItemCount()) return 0;
     return static_cast<UINT>(m_items[static_cast<std::size_t>(position)].id);
 }
 
-std::string CMenu::GetMenuString(int position) const {
+std::string CMenu::GetMenuString(int position) const
+{
     if (position < 0 || position >= GetMenuItemCount()) return {};
     return m_items[static_cast<std::size_t>(position)].text;
 }
 
-bool CMenu::IsSeparator(int position) const {
+bool CMenu::IsSeparator(int position) const
+{
     return position >= 0 && position < GetMenuItemCount() &&
            (m_items[static_cast<std::size_t>(position)].flags & MF_SEPARATOR) != 0;
 }

@@ -17,36 +17,50 @@ struct HandlerSlot {
     MessageBoxHandler handler;
 };
 
-HandlerSlot& Slot() {
+HandlerSlot& Slot()
+{
     static HandlerSlot slot;
     return slot;
 }
 
-MessageBoxIcon IconOf(UINT type) {
+MessageBoxIcon IconOf(UINT type)
+{
     switch (type & MB_ICONMASK) {
-        case MB_ICONERROR: return MessageBoxIcon::Error;
-        case MB_ICONQUESTION: return MessageBoxIcon::Question;
-        case MB_ICONEXCLAMATION: return MessageBoxIcon::Exclamation;
-        case MB_ICONINFORMATION: return MessageBoxIcon::Information;
-        default: return MessageBoxIcon::None;
+    case MB_ICONERROR:
+        return MessageBoxIcon::Error;
+    case MB_ICONQUESTION:
+        return MessageBoxIcon::Question;
+    case MB_ICONEXCLAMATION:
+        return MessageBoxIcon::Exclamation;
+    case MB_ICONINFORMATION:
+        return MessageBoxIcon::Information;
+    default:
+        return MessageBoxIcon::None;
     }
 }
 
-QMessageBox::Icon QtIcon(MessageBoxIcon icon) {
+QMessageBox::Icon QtIcon(MessageBoxIcon icon)
+{
     switch (icon) {
-        case MessageBoxIcon::Error: return QMessageBox::Critical;
-        case MessageBoxIcon::Question: return QMessageBox::Question;
-        case MessageBoxIcon::Exclamation: return QMessageBox::Warning;
-        case MessageBoxIcon::Information: return QMessageBox::Information;
-        case MessageBoxIcon::None: break;
+    case MessageBoxIcon::Error:
+        return QMessageBox::Critical;
+    case MessageBoxIcon::Question:
+        return QMessageBox::Question;
+    case MessageBoxIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageBoxIcon::Information:
+        return QMessageBox::Information;
+    case MessageBoxIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
-int RunQtBox(const MessageBoxRequest& request) {
+int RunQtBox(const MessageBoxRequest& request)
+{
     QWidget* owner = request.owner != nullptr ? request.owner->GetWidget() : QApplication::activeModalWidget();
-    QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.caption),
-                    QString::fromStdString(request.text), QMessageBox::NoButton, owner);
+    QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
+                    QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     if (request.buttons == MessageBoxButtons::OkCancel) {
@@ -62,7 +76,8 @@ int RunQtBox(const MessageBoxRequest& request) {
 
 }  // namespace
 
-int ShowMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {
+int ShowMessageBox(CWnd* owner, const char* text, const char* caption, UINT type)
+{
     MessageBoxRequest request;
     request.owner = owner;
     request.text = text != nullptr ? text : "";
@@ -81,12 +96,14 @@ int ShowMessageBox(CWnd* owner, const char* text, const char* caption, UINT type
     });
 }
 
-int AfxMessageBox(const char* text, UINT type) {
+int AfxMessageBox(const char* text, UINT type)
+{
     if ((type & MB_ICONMASK) == 0) type |= MB_ICONEXCLAMATION;
     return ShowMessageBox(nullptr, text, nullptr, type);
 }
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
+{
     std::lock_guard lock(Slot().mutex);
     std::swap(Slot().handler, handler);
     return handler;

@@ -24,7 +24,7 @@ inline constexpr UINT TCN_SELCHANGE = 0xFFFFFDD9u;
 
 struct NMHDR {
     CWnd* hwndFrom = nullptr;  // the control object
-    UINT_PTR idFrom = 0;       // the control number
+    UINT_PTR idFrom = 0;  // the control number
     UINT code = 0;
 };
 

@@ -7,12 +7,14 @@
 
 namespace {
 
-uint32_t Clamp(uint32_t position, uint32_t lower, uint32_t upper) {
+uint32_t Clamp(uint32_t position, uint32_t lower, uint32_t upper)
+{
     if (upper <= lower) return lower;
     return position < lower ? lower : position > upper ? upper : position;
 }
 
-int Scaled(uint32_t position, uint32_t lower, uint32_t upper) {
+int Scaled(uint32_t position, uint32_t lower, uint32_t upper)
+{
     if (upper <= lower) return 0;
     const uint64_t done = Clamp(position, lower, upper) - lower;
     return static_cast<int>(done * CProgressCtrl::kScale / (upper - lower));
@@ -20,9 +22,13 @@ int Scaled(uint32_t position, uint32_t lower, uint32_t upper) {
 
 }  // namespace
 
-void CProgressCtrl::SetRange(uint16_t lower, uint16_t upper) { SetRange32(lower, upper); }
+void CProgressCtrl::SetRange(uint16_t lower, uint16_t upper)
+{
+    SetRange32(lower, upper);
+}
 
-void CProgressCtrl::SetRange32(uint32_t lower, uint32_t upper) {
+void CProgressCtrl::SetRange32(uint32_t lower, uint32_t upper)
+{
     m_lower.store(lower, std::memory_order_relaxed);
     m_upper.store(upper, std::memory_order_relaxed);
     const uint32_t position = Clamp(m_position.load(std::memory_order_relaxed), lower, upper);
@@ -32,12 +38,14 @@ void CProgressCtrl::SetRange32(uint32_t lower, uint32_t upper) {
     ShowValue(shown);
 }
 
-void CProgressCtrl::GetRange(uint32_t& lower, uint32_t& upper) const {
+void CProgressCtrl::GetRange(uint32_t& lower, uint32_t& upper) const
+{
     lower = m_lower.load(std::memory_order_relaxed);
     upper = m_upper.load(std::memory_order_relaxed);
 }
 
-uint32_t CProgressCtrl::SetPos(uint32_t position) {
+uint32_t CProgressCtrl::SetPos(uint32_t position)
+{
     const uint32_t lower = m_lower.load(std::memory_order_relaxed);
     const uint32_t upper = m_upper.load(std::memory_order_relaxed);
     const uint32_t kept = Clamp(position, lower, upper);
@@ -47,14 +55,16 @@ uint32_t CProgressCtrl::SetPos(uint32_t position) {
     return previous;
 }
 
-void CProgressCtrl::PreSubclassWindow() {
+void CProgressCtrl::PreSubclassWindow()
+{
     if (auto* bar = dynamic_cast<QProgressBar*>(GetWidget())) {
         bar->setRange(0, kScale);
         bar->setValue(m_shown.load(std::memory_order_relaxed));
     }
 }
 
-void CProgressCtrl::ShowValue(int shown) {
+void CProgressCtrl::ShowValue(int shown)
+{
     ui::Sync([&] {
         if (auto* bar = dynamic_cast<QProgressBar*>(GetWidget())) bar->setValue(shown);
     });

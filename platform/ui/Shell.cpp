@@ -11,13 +11,15 @@
 
 namespace {
 
-QIcon ThemedIcon(const char* themeName, QStyle::StandardPixmap fallback) {
+QIcon ThemedIcon(const char* themeName, QStyle::StandardPixmap fallback)
+{
     return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
 }
 
 }  // namespace
 
-HIMAGELIST GetSystemImageList() {
+HIMAGELIST GetSystemImageList()
+{
     static HIMAGELIST list = [] {
         HIMAGELIST icons = CreateSharedImageList(16, 16);
         // The order gives the kIcon* indices.
@@ -31,7 +33,8 @@ HIMAGELIST GetSystemImageList() {
     return list;
 }
 
-int GetFileIconIndices(const char* path, int* normalIndex, int* openIndex) {
+int GetFileIconIndices(const char* path, int* normalIndex, int* openIndex)
+{
     if (path == nullptr || std::strlen(path) > platform::kMaxPath) return 0;
     struct stat info {};
     if (::stat(path, &info) != 0) return 0;
@@ -46,6 +49,12 @@ int GetFileIconIndices(const char* path, int* normalIndex, int* openIndex) {
     return 1;
 }
 
-const char* GetComputerDisplayName() { return "Computer"; }
+const char* GetComputerDisplayName()
+{
+    return "Computer";
+}
 
-int GetComputerIconIndex() { return kIconComputer; }
+int GetComputerIconIndex()
+{
+    return kIconComputer;
+}

@@ -13,27 +13,31 @@
 
 namespace {
 
-std::string HomeFolder() {
+std::string HomeFolder()
+{
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0') return home;
     const passwd* user = ::getpwuid(::getuid());
     return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const std::string& path)
+{
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // A user-dirs value: quoted, either "$HOME/..." or an absolute path.
-std::string ExpandValue(std::string value, const std::string& home) {
+std::string ExpandValue(std::string value, const std::string& home)
+{
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (value.rfind("$HOME", 0) == 0) return home + value.substr(5);
     if (!value.empty() && value.front() == '/') return value;
     return value.empty() ? value : home + "/" + value;
 }
 
-std::string FromUserDirsFile(const std::string& home) {
+std::string FromUserDirsFile(const std::string& home)
+{
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const std::string folder = configHome != nullptr && *configHome != '\0' ? configHome : home + "/.config";
     std::ifstream file(folder + "/user-dirs.dirs");
@@ -54,7 +58,8 @@ std::string FromUserDirsFile(const std::string& home) {
 
 }  // namespace
 
-int GetDesktopFolder(char* path) {
+int GetDesktopFolder(char* path)
+{
     path[0] = '\0';
     const std::string home = HomeFolder();
     const char* fromEnvironment = std::getenv("XDG_DESKTOP_DIR");

@@ -4,9 +4,12 @@
 #include "platform/ui/StaticWidget.h"
 #include "platform/ui/UiThread.h"
 
-void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
+void CStatic::DrawItem(LPDRAWITEMSTRUCT)
+{
+}
 
-HICON CStatic::SetIcon(HICON icon) {
+HICON CStatic::SetIcon(HICON icon)
+{
     return ui::Sync([&]() -> HICON {
         auto* widget = dynamic_cast<ui::StaticWidget*>(GetWidget());
         if (widget == nullptr) return nullptr;
@@ -16,7 +19,8 @@ HICON CStatic::SetIcon(HICON icon) {
     });
 }
 
-HICON CStatic::GetIcon() const {
+HICON CStatic::GetIcon() const
+{
     return ui::Sync([&]() -> HICON {
         auto* widget = dynamic_cast<ui::StaticWidget*>(GetWidget());
         return widget != nullptr ? widget->icon() : nullptr;

@@ -17,7 +17,7 @@ struct DRAWITEMSTRUCT {
     UINT itemState = 0;
     CWnd* hwndItem = nullptr;
     CDC* hDC = nullptr;  // paints on the control; (0, 0) is its top left corner
-    CRect rcItem;        // the whole control
+    CRect rcItem;  // the whole control
     DWORD_PTR itemData = 0;
 };
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;

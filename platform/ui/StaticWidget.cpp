@@ -20,7 +20,8 @@ namespace {
 constexpr int kIconSize = 32;
 
 // "&&" shows one '&'; a single '&' underlines the character after it.
-QString StripPrefixes(const QString& text, int* underlined) {
+QString StripPrefixes(const QString& text, int* underlined)
+{
     QString shown;
     *underlined = -1;
     for (int i = 0; i < text.size(); ++i) {
@@ -37,8 +38,8 @@ QString StripPrefixes(const QString& text, int* underlined) {
 
 }  // namespace
 
-StaticWidget::StaticWidget(Mode mode, uint32_t style, QWidget* parent)
-    : QFrame(parent), m_mode(mode), m_style(style) {
+StaticWidget::StaticWidget(Mode mode, uint32_t style, QWidget* parent) : QFrame(parent), m_mode(mode), m_style(style)
+{
     if (style & res::kClientEdge) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(2);
@@ -52,46 +53,50 @@ StaticWidget::StaticWidget(Mode mode, uint32_t style, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void StaticWidget::setText(const QString& text) {
+void StaticWidget::setText(const QString& text)
+{
     if (text == m_text) return;
     m_text = text;
     update();
 }
 
-void StaticWidget::setIcon(HICON icon) {
+void StaticWidget::setIcon(HICON icon)
+{
     m_icon = icon;
     // An icon control takes the size of the icon, whatever its template says.
     if (m_mode == Mode::Icon) resize(kIconSize, kIconSize);
     update();
 }
 
-void StaticWidget::paintEvent(QPaintEvent* event) {
+void StaticWidget::paintEvent(QPaintEvent* event)
+{
     QFrame::paintEvent(event);
     QPainter painter(this);
     switch (m_mode) {
-        case Mode::Text:
-            PaintText(painter);
-            break;
-        case Mode::Icon:
-            if (const QIcon* icon = IconImage(m_icon)) icon->paint(&painter, QRect(0, 0, kIconSize, kIconSize));
-            break;
-        case Mode::OwnerDraw: {
-            WndLink* link = WndLink::Of(this);
-            auto* owner = link != nullptr ? dynamic_cast<CStatic*>(link->wnd()) : nullptr;
-            if (owner == nullptr) break;
-            CDC dc(&painter);
-            DRAWITEMSTRUCT drawItem;
-            drawItem.CtlID = static_cast<UINT>(link->controlId());
-            drawItem.hwndItem = owner;
-            drawItem.hDC = &dc;
-            drawItem.rcItem = {0, 0, width(), height()};
-            owner->DrawItem(&drawItem);
-            break;
-        }
+    case Mode::Text:
+        PaintText(painter);
+        break;
+    case Mode::Icon:
+        if (const QIcon* icon = IconImage(m_icon)) icon->paint(&painter, QRect(0, 0, kIconSize, kIconSize));
+        break;
+    case Mode::OwnerDraw: {
+        WndLink* link = WndLink::Of(this);
+        auto* owner = link != nullptr ? dynamic_cast<CStatic*>(link->wnd()) : nullptr;
+        if (owner == nullptr) break;
+        CDC dc(&painter);
+        DRAWITEMSTRUCT drawItem;
+        drawItem.CtlID = static_cast<UINT>(link->controlId());
+        drawItem.hwndItem = owner;
+        drawItem.hDC = &dc;
+        drawItem.rcItem = {0, 0, width(), height()};
+        owner->DrawItem(&drawItem);
+        break;
+    }
     }
 }
 
-void StaticWidget::PaintText(QPainter& painter) {
+void StaticWidget::PaintText(QPainter& painter)
+{
     const QRect area = contentsRect();
     int underlined = -1;
     QString shown = (m_style & res::kNoPrefix) ? m_text : StripPrefixes(m_text, &underlined);

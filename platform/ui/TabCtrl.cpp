@@ -6,11 +6,15 @@
 
 namespace {
 
-ui::TabWidget* TabsOf(const CWnd* wnd) { return dynamic_cast<ui::TabWidget*>(wnd->GetWidget()); }
+ui::TabWidget* TabsOf(const CWnd* wnd)
+{
+    return dynamic_cast<ui::TabWidget*>(wnd->GetWidget());
+}
 
 }  // namespace
 
-int CTabCtrl::InsertItem(int item, const char* text) {
+int CTabCtrl::InsertItem(int item, const char* text)
+{
     return ui::Sync([&] {
         ui::TabWidget* tabs = TabsOf(this);
         if (tabs == nullptr || item < 0) return -1;
@@ -22,21 +26,24 @@ int CTabCtrl::InsertItem(int item, const char* text) {
     });
 }
 
-int CTabCtrl::GetItemCount() const {
+int CTabCtrl::GetItemCount() const
+{
     return ui::Sync([&] {
         ui::TabWidget* tabs = TabsOf(this);
         return tabs != nullptr ? tabs->tabBar()->count() : 0;
     });
 }
 
-int CTabCtrl::GetCurSel() const {
+int CTabCtrl::GetCurSel() const
+{
     return ui::Sync([&] {
         ui::TabWidget* tabs = TabsOf(this);
         return tabs != nullptr ? tabs->tabBar()->currentIndex() : -1;
     });
 }
 
-int CTabCtrl::SetCurSel(int item) {
+int CTabCtrl::SetCurSel(int item)
+{
     return ui::Sync([&] {
         ui::TabWidget* tabs = TabsOf(this);
         if (tabs == nullptr || item < 0 || item >= tabs->tabBar()->count()) return -1;
@@ -48,7 +55,8 @@ int CTabCtrl::SetCurSel(int item) {
     });
 }
 
-BOOL CTabCtrl::DeleteAllItems() {
+BOOL CTabCtrl::DeleteAllItems()
+{
     return ui::Sync([&] {
         ui::TabWidget* tabs = TabsOf(this);
         if (tabs == nullptr) return FALSE;

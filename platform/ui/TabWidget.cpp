@@ -9,7 +9,8 @@
 
 namespace ui {
 
-TabWidget::TabWidget(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this)) {
+TabWidget::TabWidget(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this))
+{
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);
     m_bar->setFocusPolicy(Qt::ClickFocus);
@@ -21,9 +22,13 @@ TabWidget::TabWidget(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this)
     });
 }
 
-void TabWidget::resizeEvent(QResizeEvent*) { m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height()); }
+void TabWidget::resizeEvent(QResizeEvent*)
+{
+    m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height());
+}
 
-void TabWidget::paintEvent(QPaintEvent*) {
+void TabWidget::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);

@@ -29,82 +29,86 @@ namespace {
 
 using res::ControlKind;
 
-QAbstractButton* Clickable(QAbstractButton* button) {
+QAbstractButton* Clickable(QAbstractButton* button)
+{
     QObject::connect(button, &QAbstractButton::clicked, button, [button] { SendCommand(button, BN_CLICKED); });
     return button;
 }
 
-QWidget* MakeWidget(const res::ControlTemplate& control, QWidget* area, QButtonGroup* radioGroup) {
+QWidget* MakeWidget(const res::ControlTemplate& control, QWidget* area, QButtonGroup* radioGroup)
+{
     const QString text = QString::fromUtf8(control.text != nullptr ? control.text : "");
     switch (control.kind) {
-        case ControlKind::GroupBox: {
-            auto* group = new QGroupBox(text, area);
-            if (control.style & res::kCenter) group->setAlignment(Qt::AlignHCenter);
-            return group;
-        }
-        case ControlKind::StaticText: {
-            auto* label = new StaticWidget(StaticWidget::Mode::Text, control.style, area);
-            label->setText(text);
-            return label;
-        }
-        case ControlKind::StaticIcon: {
-            auto* icon = new StaticWidget(StaticWidget::Mode::Icon, control.style, area);
-            icon->setIcon(LoadIconResource(static_cast<UINT>(control.imageId)));
-            return icon;
-        }
-        case ControlKind::StaticOwnerDraw:
-            return new StaticWidget(StaticWidget::Mode::OwnerDraw, control.style, area);
-        case ControlKind::PushButton:
-        case ControlKind::DefPushButton: {
-            auto* button = new QPushButton(text, area);
-            // Enter is the dialog's to route, so no button presses itself on Enter unasked.
-            button->setAutoDefault(false);
-            button->setDefault(control.kind == ControlKind::DefPushButton);
-            return Clickable(button);
-        }
-        case ControlKind::AutoCheckBox:
-            return Clickable(new QCheckBox(text, area));
-        case ControlKind::AutoRadioButton:
-            return Clickable(new RadioWidget(text, radioGroup, area));
-        case ControlKind::Edit: {
-            auto* edit = new QLineEdit(area);
-            edit->setFrame((control.style & (res::kBorder | res::kClientEdge)) != 0);
-            return edit;
-        }
-        case ControlKind::ListView:
-            return new ListWidget(control.style, area);
-        case ControlKind::TreeView:
-            return new TreeWidget(control.style, area);
-        case ControlKind::TabControl:
-            return new TabWidget(area);
-        case ControlKind::ProgressBar: {
-            auto* bar = new QProgressBar(area);
-            bar->setRange(0, CProgressCtrl::kScale);
-            bar->setValue(0);
-            bar->setTextVisible(false);
-            return bar;
-        }
+    case ControlKind::GroupBox: {
+        auto* group = new QGroupBox(text, area);
+        if (control.style & res::kCenter) group->setAlignment(Qt::AlignHCenter);
+        return group;
+    }
+    case ControlKind::StaticText: {
+        auto* label = new StaticWidget(StaticWidget::Mode::Text, control.style, area);
+        label->setText(text);
+        return label;
+    }
+    case ControlKind::StaticIcon: {
+        auto* icon = new StaticWidget(StaticWidget::Mode::Icon, control.style, area);
+        icon->setIcon(LoadIconResource(static_cast<UINT>(control.imageId)));
+        return icon;
+    }
+    case ControlKind::StaticOwnerDraw:
+        return new StaticWidget(StaticWidget::Mode::OwnerDraw, control.style, area);
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(text, area);
+        // Enter is the dialog's to route, so no button presses itself on Enter unasked.
+        button->setAutoDefault(false);
+        button->setDefault(control.kind == ControlKind::DefPushButton);
+        return Clickable(button);
+    }
+    case ControlKind::AutoCheckBox:
+        return Clickable(new QCheckBox(text, area));
+    case ControlKind::AutoRadioButton:
+        return Clickable(new RadioWidget(text, radioGroup, area));
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(area);
+        edit->setFrame((control.style & (res::kBorder | res::kClientEdge)) != 0);
+        return edit;
+    }
+    case ControlKind::ListView:
+        return new ListWidget(control.style, area);
+    case ControlKind::TreeView:
+        return new TreeWidget(control.style, area);
+    case ControlKind::TabControl:
+        return new TabWidget(area);
+    case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(area);
+        bar->setRange(0, CProgressCtrl::kScale);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        return bar;
+    }
     }
     return new QWidget(area);
 }
 
-Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& control) {
+Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& control)
+{
     switch (control.kind) {
-        case ControlKind::GroupBox:
-        case ControlKind::StaticText:
-        case ControlKind::StaticIcon:
-        case ControlKind::StaticOwnerDraw:
-        case ControlKind::ProgressBar:
-            return Qt::NoFocus;
-        default:
-            // Tab reaches only tab stops; a click focuses any control that takes input.
-            return (control.style & res::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
+    case ControlKind::GroupBox:
+    case ControlKind::StaticText:
+    case ControlKind::StaticIcon:
+    case ControlKind::StaticOwnerDraw:
+    case ControlKind::ProgressBar:
+        return Qt::NoFocus;
+    default:
+        // Tab reaches only tab stops; a click focuses any control that takes input.
+        return (control.style & res::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
     }
 }
 
 }  // namespace
 
-void BuildControls(const res::DialogTemplate& dialogTemplate, QWidget* area, const DialogBaseUnits& units) {
+void BuildControls(const res::DialogTemplate& dialogTemplate, QWidget* area, const DialogBaseUnits& units)
+{
     // Radio buttons belong together from one control that starts a group to the next.
     int group = 0;
     std::map<int, QButtonGroup*> radioGroups;
@@ -129,7 +133,8 @@ void BuildControls(const res::DialogTemplate& dialogTemplate, QWidget* area, con
     }
 }
 
-std::unique_ptr<CWnd> MakeControlObject(QWidget* control) {
+std::unique_ptr<CWnd> MakeControlObject(QWidget* control)
+{
     if (dynamic_cast<StaticWidget*>(control) != nullptr) return std::make_unique<CStatic>();
     if (dynamic_cast<QAbstractButton*>(control) != nullptr || dynamic_cast<QGroupBox*>(control) != nullptr) {
         return std::make_unique<CButton>();

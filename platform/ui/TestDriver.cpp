@@ -21,11 +21,13 @@
 namespace ui::test {
 namespace {
 
-Qt::KeyboardModifiers ModifiersOf(WORD virtualKey) {
+Qt::KeyboardModifiers ModifiersOf(WORD virtualKey)
+{
     return virtualKey == VK_F4 ? Qt::AltModifier : Qt::NoModifier;
 }
 
-void Key(QWidget* widget, WORD virtualKey) {
+void Key(QWidget* widget, WORD virtualKey)
+{
     if (widget == nullptr) return;
     const auto key = static_cast<Qt::Key>(QtKeyOfVirtualKey(virtualKey));
     QTest::keyClick(widget, key, ModifiersOf(virtualKey));
@@ -33,9 +35,13 @@ void Key(QWidget* widget, WORD virtualKey) {
 
 }  // namespace
 
-void Post(std::function<void()> task) { PostToUiThread(std::move(task)); }
+void Post(std::function<void()> task)
+{
+    PostToUiThread(std::move(task));
+}
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
         if (deadline.hasExpired()) return false;
@@ -44,9 +50,13 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-CDialog* ActiveModalDialog() { return dynamic_cast<CDialog*>(CWnd::FromWidget(QApplication::activeModalWidget())); }
+CDialog* ActiveModalDialog()
+{
+    return dynamic_cast<CDialog*>(CWnd::FromWidget(QApplication::activeModalWidget()));
+}
 
-void Click(CWnd& control) {
+void Click(CWnd& control)
+{
     QWidget* widget = control.GetWidget();
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QTest::mouseClick(button, Qt::LeftButton);
@@ -55,15 +65,18 @@ void Click(CWnd& control) {
     }
 }
 
-void ClickListRow(CListCtrl& list, int row, bool rightButton) {
+void ClickListRow(CListCtrl& list, int row, bool rightButton)
+{
     auto* widget = dynamic_cast<ListWidget*>(list.GetWidget());
     if (widget == nullptr) return;
     widget->scrollToItem(widget->item(row, 0));
     const QRect cell = widget->visualRect(widget->model()->index(row, 0));
-    QTest::mouseClick(widget->viewport(), rightButton ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseClick(widget->viewport(), rightButton ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier,
+                      cell.center());
 }
 
-void ClickListEmpty(CListCtrl& list, bool rightButton) {
+void ClickListEmpty(CListCtrl& list, bool rightButton)
+{
     auto* widget = dynamic_cast<ListWidget*>(list.GetWidget());
     if (widget == nullptr) return;
     QWidget* viewport = widget->viewport();
@@ -71,21 +84,30 @@ void ClickListEmpty(CListCtrl& list, bool rightButton) {
     QTest::mouseClick(viewport, rightButton ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier, belowRows);
 }
 
-void PressKey(CWnd& control, WORD virtualKey) { Key(control.GetWidget(), virtualKey); }
+void PressKey(CWnd& control, WORD virtualKey)
+{
+    Key(control.GetWidget(), virtualKey);
+}
 
-void PressKeyInFocus(WORD virtualKey) { Key(QApplication::focusWidget(), virtualKey); }
+void PressKeyInFocus(WORD virtualKey)
+{
+    Key(QApplication::focusWidget(), virtualKey);
+}
 
-void TypeText(CWnd& control, const char* text) {
+void TypeText(CWnd& control, const char* text)
+{
     if (control.GetWidget() != nullptr) QTest::keyClicks(control.GetWidget(), QString::fromUtf8(text));
 }
 
-void ClickTab(CTabCtrl& tabs, int index) {
+void ClickTab(CTabCtrl& tabs, int index)
+{
     auto* widget = dynamic_cast<TabWidget*>(tabs.GetWidget());
     if (widget == nullptr) return;
     QTest::mouseClick(widget->tabBar(), Qt::LeftButton, Qt::NoModifier, widget->tabBar()->tabRect(index).center());
 }
 
-void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item) {
+void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item)
+{
     auto* widget = dynamic_cast<TreeWidget*>(tree.GetWidget());
     if (widget == nullptr || item == nullptr) return;
     QTreeWidgetItem* target = TreeWidget::Item(item);
@@ -95,7 +117,8 @@ void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item) {
     QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
 }
 
-void ToggleTreeItem(CTreeCtrl& tree, HTREEITEM item) {
+void ToggleTreeItem(CTreeCtrl& tree, HTREEITEM item)
+{
     auto* widget = dynamic_cast<TreeWidget*>(tree.GetWidget());
     if (widget == nullptr || item == nullptr) return;
     QTreeWidgetItem* target = TreeWidget::Item(item);
@@ -108,11 +131,13 @@ void ToggleTreeItem(CTreeCtrl& tree, HTREEITEM item) {
     }
 }
 
-void CloseByWindowSystem(CWnd& window) {
+void CloseByWindowSystem(CWnd& window)
+{
     if (window.GetWidget() != nullptr) window.GetWidget()->window()->close();
 }
 
-bool ChooseMenuCommand(CWnd& window, UINT command) {
+bool ChooseMenuCommand(CWnd& window, UINT command)
+{
     if (window.GetWidget() == nullptr) return false;
     auto* bar = window.GetWidget()->findChild<QMenuBar*>();
     if (bar == nullptr) return false;
@@ -125,11 +150,13 @@ bool ChooseMenuCommand(CWnd& window, UINT command) {
     return false;
 }
 
-QImage Grab(CWnd& control) {
+QImage Grab(CWnd& control)
+{
     return control.GetWidget() != nullptr ? control.GetWidget()->grab().toImage() : QImage();
 }
 
-MessageBoxRecorder::MessageBoxRecorder() {
+MessageBoxRecorder::MessageBoxRecorder()
+{
     m_previous = SetMessageBoxHandler([this](const MessageBoxRequest& request) {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
@@ -140,14 +167,19 @@ MessageBoxRecorder::MessageBoxRecorder() {
     });
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxHandler(std::move(m_previous)); }
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    SetMessageBoxHandler(std::move(m_previous));
+}
 
-void MessageBoxRecorder::QueueAnswer(int answer) {
+void MessageBoxRecorder::QueueAnswer(int answer)
+{
     std::lock_guard lock(m_mutex);
     m_answers.push_back(answer);
 }
 
-std::vector<MessageBoxRequest> MessageBoxRecorder::Requests() const {
+std::vector<MessageBoxRequest> MessageBoxRecorder::Requests() const
+{
     std::lock_guard lock(m_mutex);
     return m_requests;
 }

@@ -69,8 +69,9 @@ private:
 // Answers the folder browser through handler for as long as it lives.
 class ScopedFolderBrowser {
 public:
-    explicit ScopedFolderBrowser(FolderBrowserHandler handler)
-        : m_previous(SetFolderBrowserHandler(std::move(handler))) {}
+    explicit ScopedFolderBrowser(FolderBrowserHandler handler) : m_previous(SetFolderBrowserHandler(std::move(handler)))
+    {
+    }
     ~ScopedFolderBrowser() { SetFolderBrowserHandler(std::move(m_previous)); }
     ScopedFolderBrowser(const ScopedFolderBrowser&) = delete;
     ScopedFolderBrowser& operator=(const ScopedFolderBrowser&) = delete;

@@ -5,7 +5,8 @@
 
 namespace ui {
 
-int CopyToBuffer(const std::string& text, char* buffer, int maxCount) {
+int CopyToBuffer(const std::string& text, char* buffer, int maxCount)
+{
     if (buffer == nullptr || maxCount <= 0) return 0;
     std::size_t length = std::min(text.size(), static_cast<std::size_t>(maxCount - 1));
     if (length < text.size()) {

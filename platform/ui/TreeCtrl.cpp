@@ -6,7 +6,10 @@
 
 namespace {
 
-HTREEITEM Special(intptr_t value) { return reinterpret_cast<HTREEITEM>(value); }
+HTREEITEM Special(intptr_t value)
+{
+    return reinterpret_cast<HTREEITEM>(value);
+}
 
 }  // namespace
 
@@ -20,31 +23,40 @@ namespace {
 
 using ui::TreeWidget;
 
-TreeWidget* TreeOf(const CWnd* wnd) { return dynamic_cast<TreeWidget*>(wnd->GetWidget()); }
+TreeWidget* TreeOf(const CWnd* wnd)
+{
+    return dynamic_cast<TreeWidget*>(wnd->GetWidget());
+}
 
-bool IsSpecial(HTREEITEM item) {
+bool IsSpecial(HTREEITEM item)
+{
     return item == TVI_ROOT || item == TVI_FIRST || item == TVI_LAST || item == TVI_SORT;
 }
 
-QTreeWidgetItem* ItemOf(HTREEITEM item) {
+QTreeWidgetItem* ItemOf(HTREEITEM item)
+{
     return item == nullptr || IsSpecial(item) ? nullptr : TreeWidget::Item(item);
 }
 
-int ChildCount(TreeWidget* tree, QTreeWidgetItem* parent) {
+int ChildCount(TreeWidget* tree, QTreeWidgetItem* parent)
+{
     return parent != nullptr ? parent->childCount() : tree->topLevelItemCount();
 }
 
-QTreeWidgetItem* ChildAt(TreeWidget* tree, QTreeWidgetItem* parent, int index) {
+QTreeWidgetItem* ChildAt(TreeWidget* tree, QTreeWidgetItem* parent, int index)
+{
     return parent != nullptr ? parent->child(index) : tree->topLevelItem(index);
 }
 
-int IndexOf(TreeWidget* tree, QTreeWidgetItem* item) {
+int IndexOf(TreeWidget* tree, QTreeWidgetItem* item)
+{
     QTreeWidgetItem* parent = item->parent();
     return parent != nullptr ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
 }
 
 // Where a new item goes among the children of parent.
-int InsertionIndex(TreeWidget* tree, QTreeWidgetItem* parent, HTREEITEM insertAfter, const QString& text) {
+int InsertionIndex(TreeWidget* tree, QTreeWidgetItem* parent, HTREEITEM insertAfter, const QString& text)
+{
     const int count = ChildCount(tree, parent);
     if (insertAfter == TVI_FIRST) return 0;
     if (insertAfter == TVI_SORT) {
@@ -61,8 +73,8 @@ int InsertionIndex(TreeWidget* tree, QTreeWidgetItem* parent, HTREEITEM insertAf
 
 }  // namespace
 
-HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent,
-                                HTREEITEM insertAfter) {
+HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent, HTREEITEM insertAfter)
+{
     return ui::Sync([&]() -> HTREEITEM {
         TreeWidget* tree = TreeOf(this);
         if (tree == nullptr) return nullptr;
@@ -84,11 +96,13 @@ HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, 
     });
 }
 
-HTREEITEM CTreeCtrl::InsertItem(const char* text, HTREEITEM parent, HTREEITEM insertAfter) {
+HTREEITEM CTreeCtrl::InsertItem(const char* text, HTREEITEM parent, HTREEITEM insertAfter)
+{
     return InsertItem(text, 0, 0, parent, insertAfter);
 }
 
-BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
+BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
+{
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
         if (tree == nullptr) return FALSE;
@@ -103,9 +117,13 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
     });
 }
 
-BOOL CTreeCtrl::DeleteAllItems() { return DeleteItem(TVI_ROOT); }
+BOOL CTreeCtrl::DeleteAllItems()
+{
+    return DeleteItem(TVI_ROOT);
+}
 
-BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code) {
+BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code)
+{
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
         if (TreeOf(this) == nullptr || target == nullptr) return FALSE;
@@ -116,7 +134,8 @@ BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code) {
     });
 }
 
-BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
+BOOL CTreeCtrl::SelectItem(HTREEITEM item)
+{
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
         if (tree == nullptr) return FALSE;
@@ -125,7 +144,8 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
     });
 }
 
-BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM item) {
+BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM item)
+{
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
         QTreeWidgetItem* target = ItemOf(item);
@@ -135,7 +155,8 @@ BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM item) {
     });
 }
 
-BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
+BOOL CTreeCtrl::EnsureVisible(HTREEITEM item)
+{
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
         QTreeWidgetItem* target = ItemOf(item);
@@ -148,28 +169,32 @@ BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
     });
 }
 
-HTREEITEM CTreeCtrl::GetSelectedItem() const {
+HTREEITEM CTreeCtrl::GetSelectedItem() const
+{
     return ui::Sync([&]() -> HTREEITEM {
         TreeWidget* tree = TreeOf(this);
         return tree != nullptr ? TreeWidget::Handle(tree->currentItem()) : nullptr;
     });
 }
 
-HTREEITEM CTreeCtrl::GetRootItem() const {
+HTREEITEM CTreeCtrl::GetRootItem() const
+{
     return ui::Sync([&]() -> HTREEITEM {
         TreeWidget* tree = TreeOf(this);
         return tree != nullptr ? TreeWidget::Handle(tree->topLevelItem(0)) : nullptr;
     });
 }
 
-HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const {
+HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const
+{
     return ui::Sync([&]() -> HTREEITEM {
         QTreeWidgetItem* child = ItemOf(item);
         return child != nullptr ? TreeWidget::Handle(child->parent()) : nullptr;
     });
 }
 
-HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const {
+HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const
+{
     return ui::Sync([&]() -> HTREEITEM {
         TreeWidget* tree = TreeOf(this);
         if (tree == nullptr) return nullptr;
@@ -179,7 +204,8 @@ HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const {
     });
 }
 
-HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
+HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const
+{
     return ui::Sync([&]() -> HTREEITEM {
         TreeWidget* tree = TreeOf(this);
         QTreeWidgetItem* current = ItemOf(item);
@@ -190,7 +216,8 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
     });
 }
 
-HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const {
+HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const
+{
     return ui::Sync([&]() -> HTREEITEM {
         TreeWidget* tree = TreeOf(this);
         QTreeWidgetItem* current = ItemOf(item);
@@ -200,21 +227,24 @@ HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const {
     });
 }
 
-HTREEITEM CTreeCtrl::GetFirstVisibleItem() const {
+HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
+{
     return ui::Sync([&]() -> HTREEITEM {
         TreeWidget* tree = TreeOf(this);
         return tree != nullptr ? TreeWidget::Handle(tree->itemAt(1, 1)) : nullptr;
     });
 }
 
-BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const {
+BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const
+{
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
         return target != nullptr && target->childCount() > 0 ? TRUE : FALSE;
     });
 }
 
-UINT CTreeCtrl::GetCount() const {
+UINT CTreeCtrl::GetCount() const
+{
     return ui::Sync([&]() -> UINT {
         TreeWidget* tree = TreeOf(this);
         if (tree == nullptr) return 0;
@@ -224,7 +254,8 @@ UINT CTreeCtrl::GetCount() const {
     });
 }
 
-UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
+UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const
+{
     return ui::Sync([&]() -> UINT {
         TreeWidget* tree = TreeOf(this);
         QTreeWidgetItem* target = ItemOf(item);
@@ -236,14 +267,16 @@ UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
     });
 }
 
-std::string CTreeCtrl::GetItemText(HTREEITEM item) const {
+std::string CTreeCtrl::GetItemText(HTREEITEM item) const
+{
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
         return target != nullptr ? target->text(0).toStdString() : std::string();
     });
 }
 
-BOOL CTreeCtrl::SetItemText(HTREEITEM item, const char* text) {
+BOOL CTreeCtrl::SetItemText(HTREEITEM item, const char* text)
+{
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
         if (target == nullptr) return FALSE;
@@ -252,7 +285,8 @@ BOOL CTreeCtrl::SetItemText(HTREEITEM item, const char* text) {
     });
 }
 
-BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
+BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const
+{
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
         if (target == nullptr) return FALSE;
@@ -262,7 +296,8 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) con
     });
 }
 
-BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage) {
+BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage)
+{
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
         QTreeWidgetItem* target = ItemOf(item);
@@ -274,14 +309,16 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage) {
     });
 }
 
-DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const {
+DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const
+{
     return ui::Sync([&]() -> DWORD_PTR {
         QTreeWidgetItem* target = ItemOf(item);
         return target != nullptr ? static_cast<DWORD_PTR>(target->data(0, TreeWidget::kDataRole).toULongLong()) : 0;
     });
 }
 
-BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
+BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data)
+{
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
         if (target == nullptr) return FALSE;
@@ -290,7 +327,8 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
     });
 }
 
-HIMAGELIST CTreeCtrl::SetImageList(CImageList* imageList, int which) {
+HIMAGELIST CTreeCtrl::SetImageList(CImageList* imageList, int which)
+{
     return ui::Sync([&]() -> HIMAGELIST {
         TreeWidget* tree = TreeOf(this);
         if (tree == nullptr || which != TVSIL_NORMAL) return nullptr;
@@ -300,7 +338,8 @@ HIMAGELIST CTreeCtrl::SetImageList(CImageList* imageList, int which) {
     });
 }
 
-HIMAGELIST CTreeCtrl::GetImageList(int which) const {
+HIMAGELIST CTreeCtrl::GetImageList(int which) const
+{
     return ui::Sync([&]() -> HIMAGELIST {
         TreeWidget* tree = TreeOf(this);
         return tree != nullptr && which == TVSIL_NORMAL ? tree->imageList() : nullptr;

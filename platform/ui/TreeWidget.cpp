@@ -10,7 +10,8 @@
 
 namespace ui {
 
-TreeWidget::TreeWidget(uint32_t style, QWidget* parent) : QTreeWidget(parent) {
+TreeWidget::TreeWidget(uint32_t style, QWidget* parent) : QTreeWidget(parent)
+{
     setColumnCount(1);
     setHeaderHidden(true);
     setSelectionMode(SingleSelection);
@@ -32,31 +33,36 @@ TreeWidget::TreeWidget(uint32_t style, QWidget* parent) : QTreeWidget(parent) {
             [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { OnCurrentChanged(current, previous); });
 }
 
-void TreeWidget::setImageList(HIMAGELIST list) {
+void TreeWidget::setImageList(HIMAGELIST list)
+{
     m_imageList = list;
     setIconSize(QSize(ImageListIconSize(list), ImageListIconSize(list)));
     for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) refreshIcon(*it);
 }
 
-void TreeWidget::refreshIcon(QTreeWidgetItem* item) {
+void TreeWidget::refreshIcon(QTreeWidgetItem* item)
+{
     const int role = item == currentItem() ? kSelectedImageRole : kImageRole;
     const QIcon* icon = ImageListIcon(m_imageList, item->data(0, role).toInt());
     item->setIcon(0, icon != nullptr ? *icon : QIcon());
 }
 
-void TreeWidget::keyPressEvent(QKeyEvent* event) {
+void TreeWidget::keyPressEvent(QKeyEvent* event)
+{
     m_cause = TVC_BYKEYBOARD;
     QTreeWidget::keyPressEvent(event);
     m_cause = TVC_UNKNOWN;
 }
 
-void TreeWidget::mousePressEvent(QMouseEvent* event) {
+void TreeWidget::mousePressEvent(QMouseEvent* event)
+{
     m_cause = TVC_BYMOUSE;
     QTreeWidget::mousePressEvent(event);
     m_cause = TVC_UNKNOWN;
 }
 
-void TreeWidget::OnExpansion(QTreeWidgetItem* item, UINT action) {
+void TreeWidget::OnExpansion(QTreeWidgetItem* item, UINT action)
+{
     if (m_undoing) return;
     NMTREEVIEW change;
     change.hdr.code = TVN_ITEMEXPANDING;
@@ -76,7 +82,8 @@ void TreeWidget::OnExpansion(QTreeWidgetItem* item, UINT action) {
     SendNotify(this, &done.hdr);
 }
 
-void TreeWidget::OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+void TreeWidget::OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
+{
     if (previous != nullptr) refreshIcon(previous);
     if (current != nullptr) refreshIcon(current);
     NMTREEVIEW change;

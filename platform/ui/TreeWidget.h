@@ -36,7 +36,7 @@ private:
 
     HIMAGELIST m_imageList = nullptr;
     UINT m_cause = TVC_UNKNOWN;  // what is moving the selection right now
-    bool m_undoing = false;      // taking back an expansion that a handler refused
+    bool m_undoing = false;  // taking back an expansion that a handler refused
 };
 
 }  // namespace ui

@@ -7,21 +7,25 @@
 
 namespace ui {
 
-bool IsUiThread() {
+bool IsUiThread()
+{
     QCoreApplication* app = QCoreApplication::instance();
     return app == nullptr || QThread::currentThread() == app->thread();
 }
 
-void RunOnUiThread(const std::function<void()>& task) {
+void RunOnUiThread(const std::function<void()>& task)
+{
     if (IsUiThread()) {
         task();
         return;
     }
     // The application object lives as long as the UI thread runs, so the call is always delivered.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&task] { task(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&task] { task(); }, Qt::BlockingQueuedConnection);
 }
 
-void PostToUiThread(std::function<void()> task) {
+void PostToUiThread(std::function<void()> task)
+{
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) return;
     QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);

@@ -18,7 +18,8 @@ void PostToUiThread(std::function<void()> task);
 
 // RunOnUiThread with a result.
 template <class F>
-auto Sync(F&& f) -> std::invoke_result_t<F&> {
+auto Sync(F&& f) -> std::invoke_result_t<F&>
+{
     using Result = std::invoke_result_t<F&>;
     if (IsUiThread()) return f();
     if constexpr (std::is_void_v<Result>) {

@@ -13,30 +13,54 @@ CWinApp* g_app = nullptr;
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_appName(appName != nullptr ? appName : res::kVersion.productName) {
+CWinApp::CWinApp(const char* appName) : m_appName(appName != nullptr ? appName : res::kVersion.productName)
+{
     m_pszAppName = m_appName.c_str();
     g_app = this;
 }
 
-CWinApp::~CWinApp() {
+CWinApp::~CWinApp()
+{
     if (g_app == this) g_app = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance()
+{
+    return 0;
+}
 
-HICON CWinApp::LoadIcon(UINT id) const { return LoadIconResource(id); }
+HICON CWinApp::LoadIcon(UINT id) const
+{
+    return LoadIconResource(id);
+}
 
-void CWinApp::SetRegistryKey(const char* key) { m_registryKey = key != nullptr ? key : ""; }
+void CWinApp::SetRegistryKey(const char* key)
+{
+    m_registryKey = key != nullptr ? key : "";
+}
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
 
-CWnd* AfxGetMainWnd() { return g_app != nullptr ? g_app->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd()
+{
+    return g_app != nullptr ? g_app->m_pMainWnd : nullptr;
+}
 
-const char* AfxGetAppName() { return g_app != nullptr ? g_app->m_pszAppName : res::kVersion.productName; }
+const char* AfxGetAppName()
+{
+    return g_app != nullptr ? g_app->m_pszAppName : res::kVersion.productName;
+}
 
-int AfxWinMain(int argc, char** argv) {
+int AfxWinMain(int argc, char** argv)
+{
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(AfxGetAppName()));
     if (g_app == nullptr) return 1;
@@ -44,7 +68,8 @@ int AfxWinMain(int argc, char** argv) {
     return g_app->ExitInstance();
 }
 
-std::string AfxLoadString(UINT id) {
+std::string AfxLoadString(UINT id)
+{
     const char* text = res::FindString(static_cast<int>(id));
     return text != nullptr ? text : "";
 }

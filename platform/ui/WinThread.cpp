@@ -13,7 +13,8 @@ std::atomic<bool> g_startFails{false};
 
 }  // namespace
 
-CWinThread::~CWinThread() {
+CWinThread::~CWinThread()
+{
     if (!m_thread.joinable()) return;
     if (ui::IsUiThread() && QCoreApplication::instance() != nullptr) {
         while (!m_ended.load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -21,7 +22,8 @@ CWinThread::~CWinThread() {
     m_thread.join();
 }
 
-std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC proc, void* param, int, UINT, DWORD) {
+std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC proc, void* param, int, UINT, DWORD)
+{
     if (proc == nullptr || g_startFails.load()) return nullptr;
     auto thread = std::make_unique<CWinThread>();
     CWinThread* self = thread.get();
@@ -40,6 +42,9 @@ std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC proc, void* param, int
 
 namespace ui {
 
-void SetThreadStartFailsForTesting(bool fail) { g_startFails.store(fail); }
+void SetThreadStartFailsForTesting(bool fail)
+{
+    g_startFails.store(fail);
+}
 
 }  // namespace ui

@@ -27,12 +27,14 @@ struct LiveWindows {
     std::unordered_map<const CWnd*, uint64_t> serials;
 };
 
-LiveWindows& Live() {
+LiveWindows& Live()
+{
     static LiveWindows live;
     return live;
 }
 
-uint64_t Register(const CWnd* wnd) {
+uint64_t Register(const CWnd* wnd)
+{
     static std::atomic<uint64_t> next{1};
     const uint64_t serial = next++;
     std::lock_guard lock(Live().mutex);
@@ -40,18 +42,21 @@ uint64_t Register(const CWnd* wnd) {
     return serial;
 }
 
-void Unregister(const CWnd* wnd) {
+void Unregister(const CWnd* wnd)
+{
     std::lock_guard lock(Live().mutex);
     Live().serials.erase(wnd);
 }
 
-bool IsAlive(const CWnd* wnd, uint64_t serial) {
+bool IsAlive(const CWnd* wnd, uint64_t serial)
+{
     std::lock_guard lock(Live().mutex);
     auto found = Live().serials.find(wnd);
     return found != Live().serials.end() && found->second == serial;
 }
 
-QString WidgetText(const QWidget* widget) {
+QString WidgetText(const QWidget* widget)
+{
     if (auto* label = dynamic_cast<const ui::StaticWidget*>(widget)) return label->text();
     if (auto* button = dynamic_cast<const QAbstractButton*>(widget)) return button->text();
     if (auto* edit = dynamic_cast<const QLineEdit*>(widget)) return edit->text();
@@ -59,7 +64,8 @@ QString WidgetText(const QWidget* widget) {
     return widget->windowTitle();
 }
 
-void SetWidgetText(QWidget* widget, const QString& text) {
+void SetWidgetText(QWidget* widget, const QString& text)
+{
     if (auto* label = dynamic_cast<ui::StaticWidget*>(widget)) {
         label->setText(text);
     } else if (auto* button = dynamic_cast<QAbstractButton*>(widget)) {
@@ -77,14 +83,18 @@ void SetWidgetText(QWidget* widget, const QString& text) {
 
 const CWnd CWnd::wndTop;
 
-CWnd::CWnd() : m_serial(Register(this)) {}
+CWnd::CWnd() : m_serial(Register(this))
+{
+}
 
-CWnd::~CWnd() {
+CWnd::~CWnd()
+{
     Unregister(this);
     if (m_pLink != nullptr) m_pLink->Unbind(this);
 }
 
-BOOL CWnd::Attach(QWidget* widget) {
+BOOL CWnd::Attach(QWidget* widget)
+{
     if (widget == nullptr) return FALSE;
     ui::Sync([&] {
         ui::WndLink::Ensure(widget)->Bind(this);
@@ -93,7 +103,8 @@ BOOL CWnd::Attach(QWidget* widget) {
     return TRUE;
 }
 
-QWidget* CWnd::Detach() {
+QWidget* CWnd::Detach()
+{
     return ui::Sync([&] {
         QWidget* widget = m_pWidget;
         if (m_pLink != nullptr) m_pLink->Unbind(this);
@@ -101,29 +112,37 @@ QWidget* CWnd::Detach() {
     });
 }
 
-CWnd* CWnd::FromWidget(const QWidget* widget) {
+CWnd* CWnd::FromWidget(const QWidget* widget)
+{
     ui::WndLink* link = ui::WndLink::Of(widget);
     return link != nullptr ? link->wnd() : nullptr;
 }
 
-void CWnd::SetWindowText(const char* text) {
+void CWnd::SetWindowText(const char* text)
+{
     const QString value = QString::fromUtf8(text != nullptr ? text : "");
     ui::Sync([&] {
         if (m_pWidget != nullptr) SetWidgetText(m_pWidget, value);
     });
 }
 
-std::string CWnd::GetWindowText() const {
+std::string CWnd::GetWindowText() const
+{
     return ui::Sync([&] { return m_pWidget != nullptr ? WidgetText(m_pWidget).toStdString() : std::string(); });
 }
 
-int CWnd::GetWindowText(char* buffer, int maxCount) const {
+int CWnd::GetWindowText(char* buffer, int maxCount) const
+{
     return ui::CopyToBuffer(GetWindowText(), buffer, maxCount);
 }
 
-int CWnd::GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
+int CWnd::GetWindowTextLength() const
+{
+    return static_cast<int>(GetWindowText().size());
+}
 
-BOOL CWnd::EnableWindow(BOOL enable) {
+BOOL CWnd::EnableWindow(BOOL enable)
+{
     return ui::Sync([&] {
         if (m_pWidget == nullptr) return FALSE;
         const BOOL wasDisabled = !m_pWidget->isEnabled();
@@ -132,11 +151,13 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     });
 }
 
-BOOL CWnd::IsWindowEnabled() const {
+BOOL CWnd::IsWindowEnabled() const
+{
     return ui::Sync([&] { return m_pWidget != nullptr && m_pWidget->isEnabled() ? TRUE : FALSE; });
 }
 
-BOOL CWnd::ShowWindow(int command) {
+BOOL CWnd::ShowWindow(int command)
+{
     return ui::Sync([&] {
         if (m_pWidget == nullptr) return FALSE;
         const bool wasShown = !m_pWidget->isHidden();
@@ -149,11 +170,13 @@ BOOL CWnd::ShowWindow(int command) {
     });
 }
 
-BOOL CWnd::IsWindowVisible() const {
+BOOL CWnd::IsWindowVisible() const
+{
     return ui::Sync([&] { return m_pWidget != nullptr && m_pWidget->isVisible() ? TRUE : FALSE; });
 }
 
-BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
     return ui::Sync([&] {
         if (m_pWidget == nullptr) return FALSE;
         if (!(flags & SWP_NOMOVE)) m_pWidget->move(x, y);
@@ -165,11 +188,13 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     });
 }
 
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL) {
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
+{
     SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER);
 }
 
-void CWnd::GetClientRect(CRect* rect) const {
+void CWnd::GetClientRect(CRect* rect) const
+{
     *rect = ui::Sync([&] {
         if (m_pWidget == nullptr) return CRect{};
         const QWidget* area = ui::ControlArea(m_pWidget);
@@ -177,7 +202,8 @@ void CWnd::GetClientRect(CRect* rect) const {
     });
 }
 
-void CWnd::GetWindowRect(CRect* rect) const {
+void CWnd::GetWindowRect(CRect* rect) const
+{
     *rect = ui::Sync([&] {
         if (m_pWidget == nullptr) return CRect{};
         const QPoint topLeft = m_pWidget->mapToGlobal(QPoint(0, 0));
@@ -185,26 +211,29 @@ void CWnd::GetWindowRect(CRect* rect) const {
     });
 }
 
-void CWnd::ScreenToClient(CRect* rect) const {
-    const QPoint origin = ui::Sync([&] {
-        return m_pWidget != nullptr ? ui::ControlArea(m_pWidget)->mapToGlobal(QPoint(0, 0)) : QPoint();
-    });
+void CWnd::ScreenToClient(CRect* rect) const
+{
+    const QPoint origin = ui::Sync(
+        [&] { return m_pWidget != nullptr ? ui::ControlArea(m_pWidget)->mapToGlobal(QPoint(0, 0)) : QPoint(); });
     *rect = {rect->left - origin.x(), rect->top - origin.y(), rect->right - origin.x(), rect->bottom - origin.y()};
 }
 
-void CWnd::Invalidate(BOOL) {
+void CWnd::Invalidate(BOOL)
+{
     ui::Sync([&] {
         if (m_pWidget != nullptr) m_pWidget->update();
     });
 }
 
-void CWnd::UpdateWindow() {
+void CWnd::UpdateWindow()
+{
     ui::Sync([&] {
         if (m_pWidget != nullptr) m_pWidget->repaint();
     });
 }
 
-CWnd* CWnd::SetFocus() {
+CWnd* CWnd::SetFocus()
+{
     return ui::Sync([&] {
         CWnd* previous = GetFocus();
         if (m_pWidget != nullptr) m_pWidget->setFocus(Qt::OtherFocusReason);
@@ -212,7 +241,8 @@ CWnd* CWnd::SetFocus() {
     });
 }
 
-CWnd* CWnd::GetFocus() {
+CWnd* CWnd::GetFocus()
+{
     return ui::Sync([] {
         for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
             if (CWnd* wnd = FromWidget(widget)) return wnd;
@@ -221,14 +251,16 @@ CWnd* CWnd::GetFocus() {
     });
 }
 
-int CWnd::GetDlgCtrlID() const {
+int CWnd::GetDlgCtrlID() const
+{
     return ui::Sync([&] {
         ui::WndLink* link = m_pLink;
         return link != nullptr ? link->controlId() : 0;
     });
 }
 
-CWnd* CWnd::GetDlgItem(int id) const {
+CWnd* CWnd::GetDlgItem(int id) const
+{
     return ui::Sync([&]() -> CWnd* {
         QWidget* control = ui::FindControl(m_pWidget, id);
         if (control == nullptr) return nullptr;
@@ -242,7 +274,8 @@ CWnd* CWnd::GetDlgItem(int id) const {
     });
 }
 
-CWnd* CWnd::GetParent() const {
+CWnd* CWnd::GetParent() const
+{
     return ui::Sync([&]() -> CWnd* {
         if (m_pWidget == nullptr) return nullptr;
         for (QWidget* parent = m_pWidget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
@@ -252,7 +285,8 @@ CWnd* CWnd::GetParent() const {
     });
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) {
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
+{
     return ui::Sync([&]() -> UINT_PTR {
         if (m_pLink == nullptr) return 0;
         m_pLink->SetTimer(id, elapseMs);
@@ -260,11 +294,13 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) {
     });
 }
 
-BOOL CWnd::KillTimer(UINT_PTR id) {
+BOOL CWnd::KillTimer(UINT_PTR id)
+{
     return ui::Sync([&] { return m_pLink != nullptr && m_pLink->KillTimer(id) ? TRUE : FALSE; });
 }
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM) {
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM)
+{
     if (message != WM_CLOSE && message != WM_COMMAND) return FALSE;
     const uint64_t serial = m_serial;
     ui::PostToUiThread([this, serial, message, wParam] {
@@ -278,60 +314,78 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM) {
     return TRUE;
 }
 
-int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+int CWnd::MessageBox(const char* text, const char* caption, UINT type)
+{
     return ShowMessageBox(this, text, caption, type);
 }
 
-HICON CWnd::SetIcon(HICON icon, BOOL) {
+HICON CWnd::SetIcon(HICON icon, BOOL)
+{
     ui::Sync([&] {
         if (m_pWidget != nullptr && IconImage(icon) != nullptr) m_pWidget->setWindowIcon(*IconImage(icon));
     });
     return icon;
 }
 
-BOOL CWnd::IsIconic() const {
+BOOL CWnd::IsIconic() const
+{
     return ui::Sync([&] { return m_pWidget != nullptr && m_pWidget->isMinimized() ? TRUE : FALSE; });
 }
 
-CMenu* CWnd::GetSystemMenu(BOOL) { return nullptr; }
+CMenu* CWnd::GetSystemMenu(BOOL)
+{
+    return nullptr;
+}
 
-void CWnd::OnTimer(UINT_PTR) {}
+void CWnd::OnTimer(UINT_PTR)
+{
+}
 
-void CWnd::OnClose() {}
+void CWnd::OnClose()
+{
+}
 
-void CWnd::OnShowWindow(bool) {}
+void CWnd::OnShowWindow(bool)
+{
+}
 
-void CWnd::OnSysCommand(UINT id, LPARAM) {
+void CWnd::OnSysCommand(UINT id, LPARAM)
+{
     switch (id & 0xFFF0) {
-        case SC_CLOSE:
-            OnClose();
-            break;
-        case SC_MINIMIZE:
-            if (m_pWidget != nullptr) m_pWidget->showMinimized();
-            break;
-        default:
-            break;
+    case SC_CLOSE:
+        OnClose();
+        break;
+    case SC_MINIMIZE:
+        if (m_pWidget != nullptr) m_pWidget->showMinimized();
+        break;
+    default:
+        break;
     }
 }
 
-BOOL CWnd::OnCommand(UINT id, UINT code) {
+BOOL CWnd::OnCommand(UINT id, UINT code)
+{
     const MessageMap* map = GetMessageMap();
-    const MessageMapEntry* entry = map != nullptr ? map->Find(MessageKind::Command, code, static_cast<int>(id)) : nullptr;
+    const MessageMapEntry* entry = map != nullptr ? map->Find(MessageKind::Command, code, static_cast<int>(id))
+                                                  : nullptr;
     if (entry == nullptr) return FALSE;
     entry->handler(this, id, nullptr, nullptr);
     return TRUE;
 }
 
-BOOL CWnd::OnNotify(NMHDR* header, LRESULT* result) {
+BOOL CWnd::OnNotify(NMHDR* header, LRESULT* result)
+{
     const MessageMap* map = GetMessageMap();
-    const MessageMapEntry* entry =
-        map != nullptr ? map->Find(MessageKind::Notify, header->code, static_cast<int>(header->idFrom)) : nullptr;
+    const MessageMapEntry* entry = map != nullptr
+                                       ? map->Find(MessageKind::Notify, header->code, static_cast<int>(header->idFrom))
+                                       : nullptr;
     if (entry == nullptr) return FALSE;
     entry->handler(this, static_cast<UINT>(header->idFrom), header, result);
     return TRUE;
 }
 
-BOOL CWnd::OnChildNotify(NMHDR* header, LRESULT* result) {
+BOOL CWnd::OnChildNotify(NMHDR* header, LRESULT* result)
+{
     const MessageMap* map = GetMessageMap();
     const MessageMapEntry* entry = map != nullptr ? map->Find(MessageKind::NotifyReflect, header->code, 0) : nullptr;
     if (entry == nullptr) return FALSE;
@@ -339,6 +393,11 @@ BOOL CWnd::OnChildNotify(NMHDR* header, LRESULT* result) {
     return TRUE;
 }
 
-const MessageMap* CWnd::GetMessageMap() const { return nullptr; }
+const MessageMap* CWnd::GetMessageMap() const
+{
+    return nullptr;
+}
 
-void CWnd::PreSubclassWindow() {}
+void CWnd::PreSubclassWindow()
+{
+}

@@ -10,9 +10,12 @@ constexpr const char* kClientAreaProperty = "tmClientArea";
 
 }  // namespace
 
-WndLink::WndLink(QWidget* widget) : QObject(widget), m_widget(widget) {}
+WndLink::WndLink(QWidget* widget) : QObject(widget), m_widget(widget)
+{
+}
 
-WndLink::~WndLink() {
+WndLink::~WndLink()
+{
     if (m_wnd != nullptr) {
         m_wnd->m_pWidget = nullptr;
         m_wnd->m_pLink = nullptr;
@@ -21,17 +24,20 @@ WndLink::~WndLink() {
     m_temporary.reset();
 }
 
-WndLink* WndLink::Of(const QWidget* widget) {
+WndLink* WndLink::Of(const QWidget* widget)
+{
     if (widget == nullptr) return nullptr;
     return widget->findChild<WndLink*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-WndLink* WndLink::Ensure(QWidget* widget) {
+WndLink* WndLink::Ensure(QWidget* widget)
+{
     WndLink* link = Of(widget);
     return link != nullptr ? link : new WndLink(widget);
 }
 
-void WndLink::Bind(CWnd* wnd) {
+void WndLink::Bind(CWnd* wnd)
+{
     if (m_wnd == wnd) return;
     if (m_wnd != nullptr) {
         m_wnd->m_pWidget = nullptr;
@@ -42,16 +48,21 @@ void WndLink::Bind(CWnd* wnd) {
     wnd->m_pLink = this;
 }
 
-void WndLink::Unbind(CWnd* wnd) {
+void WndLink::Unbind(CWnd* wnd)
+{
     if (m_wnd != wnd) return;
     wnd->m_pWidget = nullptr;
     wnd->m_pLink = nullptr;
     m_wnd = nullptr;
 }
 
-void WndLink::Adopt(std::unique_ptr<CWnd> temporary) { m_temporary = std::move(temporary); }
+void WndLink::Adopt(std::unique_ptr<CWnd> temporary)
+{
+    m_temporary = std::move(temporary);
+}
 
-void WndLink::SetTimer(UINT_PTR id, UINT elapseMs) {
+void WndLink::SetTimer(UINT_PTR id, UINT elapseMs)
+{
     QTimer*& timer = m_timers[id];
     if (timer == nullptr) {
         timer = new QTimer(this);
@@ -62,7 +73,8 @@ void WndLink::SetTimer(UINT_PTR id, UINT elapseMs) {
     timer->start(static_cast<int>(elapseMs));
 }
 
-bool WndLink::KillTimer(UINT_PTR id) {
+bool WndLink::KillTimer(UINT_PTR id)
+{
     auto found = m_timers.find(id);
     if (found == m_timers.end()) return false;
     // The timer may be the one whose tick is being handled right now.
@@ -72,7 +84,8 @@ bool WndLink::KillTimer(UINT_PTR id) {
     return true;
 }
 
-CWnd* NotifyTarget(const QWidget* control) {
+CWnd* NotifyTarget(const QWidget* control)
+{
     for (QWidget* parent = control->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
         WndLink* link = WndLink::Of(parent);
         if (link != nullptr && link->wnd() != nullptr) return link->wnd();
@@ -80,14 +93,16 @@ CWnd* NotifyTarget(const QWidget* control) {
     return nullptr;
 }
 
-void SendCommand(QWidget* control, UINT code) {
+void SendCommand(QWidget* control, UINT code)
+{
     WndLink* link = WndLink::Of(control);
     CWnd* target = NotifyTarget(control);
     if (link == nullptr || target == nullptr) return;
     target->OnCommand(static_cast<UINT>(link->controlId()), code);
 }
 
-LRESULT SendNotify(QWidget* control, NMHDR* header) {
+LRESULT SendNotify(QWidget* control, NMHDR* header)
+{
     WndLink* link = WndLink::Of(control);
     if (link == nullptr) return 0;
     header->hwndFrom = link->wnd();
@@ -98,16 +113,21 @@ LRESULT SendNotify(QWidget* control, NMHDR* header) {
     return result;
 }
 
-void MarkClientArea(QWidget* widget) { widget->setProperty(kClientAreaProperty, true); }
+void MarkClientArea(QWidget* widget)
+{
+    widget->setProperty(kClientAreaProperty, true);
+}
 
-QWidget* ControlArea(QWidget* window) {
+QWidget* ControlArea(QWidget* window)
+{
     for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child->property(kClientAreaProperty).toBool()) return child;
     }
     return window;
 }
 
-QWidget* FindControl(QWidget* window, int id) {
+QWidget* FindControl(QWidget* window, int id)
+{
     if (window == nullptr) return nullptr;
     for (QWidget* child : ControlArea(window)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         WndLink* link = WndLink::Of(child);

@@ -17,8 +17,7 @@ namespace ui {
 class WndLink : public QObject {
     Q_OBJECT  // so that findChild<WndLink*> tells links from other children
 
-public:
-    explicit WndLink(QWidget* widget);
+        public : explicit WndLink(QWidget* widget);
     ~WndLink() override;
 
     // The link of a widget, nullptr when it has none; Ensure creates one.

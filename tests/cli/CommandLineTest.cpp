@@ -21,8 +21,7 @@ TEST_P(CommandLineParse, AcceptsOrRefuses)
     argv.insert(argv.end(), GetParam().words.begin(), GetParam().words.end());
     CliCommand command;
     std::string error;
-    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &command, &error) == 1,
-              GetParam().accepted)
+    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &command, &error) == 1, GetParam().accepted)
         << error;
 }
 
@@ -36,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{{"split", "--channels", "0", "--out", "o", "a.wav"}, false},
                     ParseCase{{"split", "--channels", "17", "--out", "o", "a.wav"}, false},
                     ParseCase{{"split", "--channels", "1,,2", "--out", "o", "a.wav"}, false},
-                    ParseCase{{"split", "--out"}, false}, ParseCase{{"split", "--layout", "2", "--out", "o", "a.wav"}, false},
+                    ParseCase{{"split", "--out"}, false},
+                    ParseCase{{"split", "--layout", "2", "--out", "o", "a.wav"}, false},
                     ParseCase{{"merge", "--out", "o", "folder", "take"}, true},
                     ParseCase{{"merge", "--layout", "3", "--overwrite", "--quiet", "--out", "o", "f", "t"}, true},
                     ParseCase{{"merge", "--layout", "4", "--out", "o", "f", "t"}, false},
@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, KeepsTheValuesOfASplit)
 {
-    const char* argv[] = {"trackmason-cli", "split", "--channels", "2,4", "--overwrite", "--out", "dest", "a.wav", "--",
-                          "-odd.wav"};
+    const char* argv[] = {"trackmason-cli", "split", "--channels", "2,4", "--overwrite",
+                          "--out",          "dest",  "a.wav",      "--",  "-odd.wav"};
     CliCommand command;
     std::string error;
     ASSERT_EQ(ParseCommandLine(10, argv, &command, &error), 1) << error;

@@ -15,12 +15,14 @@ namespace {
 
 using testsupport::SndfileAudio;
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message)
+{
     std::fprintf(stderr, "e2e_wave_tool: %s\n", message.c_str());
     return 1;
 }
 
-int MakePoly(const std::string& path, int channels, int frames) {
+int MakePoly(const std::string& path, int channels, int frames)
+{
     testsupport::WaveBuilder wave;
     wave.Fmt(testsupport::WaveFormat::Pcm(static_cast<uint16_t>(channels), 24, 48000))
         .Chunk("bext", std::vector<uint8_t>(602))
@@ -28,7 +30,8 @@ int MakePoly(const std::string& path, int channels, int frames) {
     return wave.WriteTo(path) ? 0 : Fail("cannot write " + path);
 }
 
-int SameChannel(const std::string& sourcePath, int sourceChannel, const std::string& targetPath, int targetChannel) {
+int SameChannel(const std::string& sourcePath, int sourceChannel, const std::string& targetPath, int targetChannel)
+{
     SndfileAudio source, target;
     std::string error;
     if (!testsupport::ReadWithSndfile(sourcePath, &source, &error)) return Fail(sourcePath + ": " + error);
@@ -53,7 +56,8 @@ int SameChannel(const std::string& sourcePath, int sourceChannel, const std::str
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 4 && args[0] == "make-poly") {
         return MakePoly(args[1], std::atoi(args[2].c_str()), std::atoi(args[3].c_str()));

@@ -92,8 +92,8 @@ TEST_F(CancelEveryBlock, SplitRemovesOnlyTheFileBeingWritten)
 TEST_F(CancelEveryBlock, MergeLeavesNoFileUnlessTheLastBlockWasIn)
 {
     const WaveFormat mono = WaveFormat::Pcm(1, 16, 48000);
-    ASSERT_TRUE(WaveBuilder().Chunk("bext", std::vector<uint8_t>(858)).Fmt(mono).DataFrames(5000).WriteTo(
-        src + "/take_1.wav"));
+    ASSERT_TRUE(
+        WaveBuilder().Chunk("bext", std::vector<uint8_t>(858)).Fmt(mono).DataFrames(5000).WriteTo(src + "/take_1.wav"));
     ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(5000).WriteTo(src + "/take_2.wav"));
     const SourceSnapshot sources({src + "/take_1.wav", src + "/take_2.wav"});
 

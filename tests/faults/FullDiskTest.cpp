@@ -30,9 +30,9 @@ constexpr uint64_t kPage = 4096;
 struct Phase {
     const char* name;
     std::function<WaveBuilder(const WaveFormat&)> wave;  // the big source, or the merge's lead
-    uint32_t secondFrames;                                // merge: frames of the second channel
-    int layout;                                           // merge
-    uint64_t limit;                                       // bytes the file being written may reach
+    uint32_t secondFrames;  // merge: frames of the second channel
+    int layout;  // merge
+    uint64_t limit;  // bytes the file being written may reach
 };
 
 void PrintTo(const Phase& phase, std::ostream* os)
@@ -50,7 +50,9 @@ std::vector<Phase> SplitPhases()
 {
     return {
         {"Header",
-         [](const WaveFormat& f) { return WaveBuilder().Fmt(f).Chunk("JUNK", std::vector<uint8_t>(400000)).DataFrames(100); },
+         [](const WaveFormat& f) {
+             return WaveBuilder().Fmt(f).Chunk("JUNK", std::vector<uint8_t>(400000)).DataFrames(100);
+         },
          0, 0, 200000},
         {"Samples", [](const WaveFormat& f) { return WaveBuilder().Fmt(f).DataFrames(300000); }, 0, 0, 32768 + 300000},
         {"ChunksAfterTheSamples",
@@ -60,7 +62,9 @@ std::vector<Phase> SplitPhases()
          0, 0, 32768 + 100000 + 2048 + 300000},
         // 35824 bytes in all: nothing reaches the disk before Close patches the RIFF size.
         {"LastFlushAtClose",
-         [](const WaveFormat& f) { return WaveBuilder().Fmt(f).DataFrames(1000).Chunk("tail", std::vector<uint8_t>(1000)); },
+         [](const WaveFormat& f) {
+             return WaveBuilder().Fmt(f).DataFrames(1000).Chunk("tail", std::vector<uint8_t>(1000));
+         },
          0, 0, 35824 - 500},
     };
 }
@@ -71,19 +75,28 @@ std::vector<Phase> MergePhases()
     return {
         {"Header",
          [](const WaveFormat& f) {
-             return WaveBuilder().Chunk("bext", Bext()).Fmt(f).Chunk("JUNK", std::vector<uint8_t>(400000)).DataFrames(100);
+             return WaveBuilder()
+                 .Chunk("bext", Bext())
+                 .Fmt(f)
+                 .Chunk("JUNK", std::vector<uint8_t>(400000))
+                 .DataFrames(100);
          },
          100, 1, 200000},
         {"Samples", [](const WaveFormat& f) { return WaveBuilder().Chunk("bext", Bext()).Fmt(f).DataFrames(300000); },
          300000, 1, 32768 + 400000},
         {"ChunksAfterTheSamples",
          [](const WaveFormat& f) {
-             return WaveBuilder().Chunk("bext", Bext()).Fmt(f).Chunk("JUNK", std::vector<uint8_t>(1 << 20)).DataFrames(50000);
+             return WaveBuilder()
+                 .Chunk("bext", Bext())
+                 .Fmt(f)
+                 .Chunk("JUNK", std::vector<uint8_t>(1 << 20))
+                 .DataFrames(50000);
          },
          50000, 2, 32768 + 200000 + 300000},
         // 4096 + 4096 + the generated cue, plst and LIST: 18128 bytes, all written at Close.
-        {"LastFlushAtClose", [](const WaveFormat& f) { return WaveBuilder().Chunk("bext", Bext()).Fmt(f).DataFrames(1000); },
-         1000, 3, 18128 - 500},
+        {"LastFlushAtClose",
+         [](const WaveFormat& f) { return WaveBuilder().Chunk("bext", Bext()).Fmt(f).DataFrames(1000); }, 1000, 3,
+         18128 - 500},
     };
 }
 
@@ -92,7 +105,7 @@ enum class Volume { FileSizeLimit, SmallTmpfs };
 
 struct Setup {
     Volume volume;
-    uint64_t limit;           // bytes the file being written may reach
+    uint64_t limit;  // bytes the file being written may reach
     uint64_t completedBytes;  // what the files completed before take on the volume
 };
 
@@ -175,8 +188,8 @@ TEST_P(SplitOnAFullDisk, RemovesTheFileBeingWrittenAndKeepsTheOnesBefore)
     expected["big/"] = {};
 
     request.outFolder = out;
-    const ChildReport report =
-        RunOnFullVolume({volume, phase.limit, VolumeBytes(expected)}, out, [&]() { return RunSplit(request); });
+    const ChildReport report = RunOnFullVolume({volume, phase.limit, VolumeBytes(expected)}, out,
+                                               [&]() { return RunSplit(request); });
     if (!report.skipped.empty()) {
         GTEST_SKIP() << report.skipped;
     }
@@ -194,19 +207,19 @@ TEST_P(MergeOnAFullDisk, RemovesTheFileBeingWrittenAndKeepsTheOnesBefore)
     ASSERT_TRUE(WaveBuilder().Fmt(kMono).DataFrames(100).WriteTo(src + "/early_2.wav"));
     ASSERT_TRUE(phase.wave(kMono).WriteTo(src + "/big_1.wav"));
     ASSERT_TRUE(WaveBuilder().Fmt(kMono).DataFrames(phase.secondFrames).WriteTo(src + "/big_2.wav"));
-    const SourceSnapshot sources(
-        {src + "/early_1.wav", src + "/early_2.wav", src + "/big_1.wav", src + "/big_2.wav"});
+    const SourceSnapshot sources({src + "/early_1.wav", src + "/early_2.wav", src + "/big_1.wav", src + "/big_2.wav"});
     const auto merges = [&](const std::string& folder) {
         const JobRun early = RunMerge(MergeOf(src, "early", folder, {1, 2}, 3));
-        return early.outcome.result == JobResult::Completed ? RunMerge(MergeOf(src, "big", folder, {1, 2}, phase.layout))
-                                                             : early;
+        return early.outcome.result == JobResult::Completed
+                   ? RunMerge(MergeOf(src, "big", folder, {1, 2}, phase.layout))
+                   : early;
     };
 
     ASSERT_EQ(merges(reference).outcome.result, JobResult::Completed);
     const OutputTree expected = Without(TreeOf(reference), "big.wav");
 
-    const ChildReport report =
-        RunOnFullVolume({volume, phase.limit, VolumeBytes(expected)}, out, [&]() { return merges(out); });
+    const ChildReport report = RunOnFullVolume({volume, phase.limit, VolumeBytes(expected)}, out,
+                                               [&]() { return merges(out); });
     if (!report.skipped.empty()) {
         GTEST_SKIP() << report.skipped;
     }

@@ -121,8 +121,11 @@ std::vector<LyingCase> Cases()
              return f;
          },
          Plain, failed("0 channels"), failed("0 channels")},
-        {"SeventeenChannels", [](uint16_t) { return Pcm16(17); }, Plain,
-         {JobResult::Completed, "channels after 16 were not written"}, failed("17 channels")},
+        {"SeventeenChannels",
+         [](uint16_t) { return Pcm16(17); },
+         Plain,
+         {JobResult::Completed, "channels after 16 were not written"},
+         failed("17 channels")},
         {"Rf64", Pcm16, [](const WaveFormat& f) { return Plain(f).RiffId("RF64"); }, failed("RF64"), failed("RF64")},
         {"ListInfoWhoseSubChunksRunPastTheList", Pcm16,
          [](const WaveFormat& f) {
@@ -249,7 +252,8 @@ TEST_P(LyingSource, MergeConvertsCleanlyOrNamesTheLead)
         }
         ASSERT_EQ(NamesOf(tree), std::vector<std::string>{"take.wav"});
         // Generated chunks and the pad come to under 48 KiB; the rest are the two files' bytes.
-        const uint64_t sourceBytes = testsupport::ReadFileBytes(lead).size() + testsupport::ReadFileBytes(second).size();
+        const uint64_t sourceBytes = testsupport::ReadFileBytes(lead).size() +
+                                     testsupport::ReadFileBytes(second).size();
         ExpectWhole(out + "/take.wav", 2, 2 * sourceBytes + 48 * 1024);
         std::remove((out + "/take.wav").c_str());
     }

@@ -24,7 +24,7 @@ using testsupport::WaveFormat;
 struct ReadOnlyCase {
     const char* name;
     const char* oldOutput;  // below the output folder; nullptr: the folder is empty
-    const char* named;      // what the message names first, below the output folder
+    const char* named;  // what the message names first, below the output folder
     const char* reason;
 };
 
@@ -89,8 +89,9 @@ TEST_P(MergeIntoAReadOnlyFolder, IsRefusedByNameAndLeavesTheFolderAsItWas)
     const WaveFormat mono = WaveFormat::Pcm(1, 16, 48000);
     ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(100).WriteTo(src + "/take_1.wav"));
     ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(100).WriteTo(src + "/take_2.wav"));
-    ExpectRefused({src + "/take_1.wav", src + "/take_2.wav"},
-                  [&]() { return RunMerge(MergeOf(src, "take", out, {1, 2})); });
+    ExpectRefused({src + "/take_1.wav", src + "/take_2.wav"}, [&]() {
+        return RunMerge(MergeOf(src, "take", out, {1, 2}));
+    });
 }
 
 // The old mono file cannot be deleted, so the job finds it in the way of the new one.

@@ -154,10 +154,11 @@ TEST_F(SourcesNeverWritten, SourcesOnAReadOnlyVolumeConvert)
     }
     EXPECT_EQ(splitReport.run.outcome.result, JobResult::Completed) << splitReport.run.outcome.message;
     EXPECT_EQ(NamesOf(TreeOf(out)), (std::vector<std::string>{"rich/", "rich/rich_1.wav", "rich/rich_2.wav",
-                                                               "rich/rich_3.wav", "rich/rich_4.wav"}));
+                                                              "rich/rich_3.wav", "rich/rich_4.wav"}));
     const std::string merged = temp.MakeFolder("merged");
-    const ChildReport mergeReport = RunWithReadOnlyFolder(
-        out, merged, [&]() { return RunMerge(MergeOf(out + "/rich", "rich", merged, {1, 2, 3, 4})); });
+    const ChildReport mergeReport = RunWithReadOnlyFolder(out, merged, [&]() {
+        return RunMerge(MergeOf(out + "/rich", "rich", merged, {1, 2, 3, 4}));
+    });
     EXPECT_EQ(mergeReport.run.outcome.result, JobResult::Completed) << mergeReport.run.outcome.message;
     EXPECT_EQ(NamesOf(TreeOf(merged)), std::vector<std::string>{"rich.wav"});
     sources.ExpectUnchanged();

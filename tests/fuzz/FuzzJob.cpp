@@ -37,11 +37,9 @@ void RequireToldOnce(const JobOutcome& outcome, const std::vector<std::string>& 
         return;
     }
     const std::string& message = outcome.message;
-    Require(std::count(reports.begin(), reports.end(), message) == 1, "a failure is reported exactly once",
-            message);
+    Require(std::count(reports.begin(), reports.end(), message) == 1, "a failure is reported exactly once", message);
     const std::size_t split = message.find("\r\n\r\n");
-    Require(split != std::string::npos && split > 0 && message[0] == '/', "a failure names the file first",
-            message);
+    Require(split != std::string::npos && split > 0 && message[0] == '/', "a failure names the file first", message);
     Require(message.size() > split + 4, "a failure gives a reason", message);
 }
 

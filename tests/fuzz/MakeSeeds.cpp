@@ -63,8 +63,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuiltSeeds()
     add("mono8", WaveBuilder().Fmt(WaveFormat::Pcm(1, 8, 22050)).DataFrames(900));
     add("mono-float", WaveBuilder().Fmt(WaveFormat::Float(1, 96000)).DataFrames(300));
     add("quad24", WaveBuilder().Fmt(WaveFormat::Pcm(4, 24, 48000)).DataFrames(200));
-    add("extensible-24in32", WaveBuilder().Fmt(WaveFormat::Extensible(2, 32, 48000, testsupport::kTagPcm, 24))
-                                 .DataFrames(200));
+    add("extensible-24in32",
+        WaveBuilder().Fmt(WaveFormat::Extensible(2, 32, 48000, testsupport::kTagPcm, 24)).DataFrames(200));
     add("mono-extensible", WaveBuilder().Fmt(WaveFormat::Extensible(1, 24, 48000)).DataFrames(400));
     add("bwf-poly", WaveBuilder()
                         .Chunk("bext", Bext858())
@@ -92,19 +92,15 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuiltSeeds()
                                       .Chunk("cue ", Cue(1))
                                       .Chunk("XYZW", {1, 2, 3})
                                       .List("INFO", WaveBuilder().Chunk("ISFT", BytesOf("tool"))));
-    add("odd-chunks-unpadded", WaveBuilder()
-                                   .Fmt(stereo)
-                                   .Chunk("odd ", {1, 2, 3})
-                                   .NoPad()
-                                   .DataFrames(101)
-                                   .Chunk("tail", {7})
-                                   .NoPad());
-    add("odd-data-padded", WaveBuilder().Fmt(WaveFormat::Pcm(1, 8, 8000)).Data(std::vector<uint8_t>(301, 5))
-                               .Chunk("tail", {1, 2}));
+    add("odd-chunks-unpadded",
+        WaveBuilder().Fmt(stereo).Chunk("odd ", {1, 2, 3}).NoPad().DataFrames(101).Chunk("tail", {7}).NoPad());
+    add("odd-data-padded",
+        WaveBuilder().Fmt(WaveFormat::Pcm(1, 8, 8000)).Data(std::vector<uint8_t>(301, 5)).Chunk("tail", {1, 2}));
     add("truncated", WaveBuilder().Fmt(stereo).DataFrames(400).StatedSize(1 << 20));
     add("data-size-zero", WaveBuilder().Fmt(mono).DataFrames(50).StatedSize(0));
     add("fmt-after-data", WaveBuilder().DataFrames(100).Fmt(mono));
-    add("fmt-14", WaveBuilder().Chunk("fmt ", std::vector<uint8_t>{1, 0, 1, 0, 0x80, 0xBB, 0, 0, 0, 0x77, 1, 0, 2, 0})
+    add("fmt-14", WaveBuilder()
+                      .Chunk("fmt ", std::vector<uint8_t>{1, 0, 1, 0, 0x80, 0xBB, 0, 0, 0, 0x77, 1, 0, 2, 0})
                       .DataFrames(20));
     add("list-info-overrun", WaveBuilder()
                                  .Fmt(mono)
@@ -114,8 +110,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuiltSeeds()
                             .Fmt(mono)
                             .List("adtl", WaveBuilder().Chunk("labl", {0, 0, 0, 0}).StatedSize(0x7FFFFFF0))
                             .DataFrames(100));
-    add("chunk-past-riff", WaveBuilder().Fmt(stereo).Chunk("JUNK", std::vector<uint8_t>(64)).StatedSize(5000)
-                               .DataFrames(50).RiffSize(100));
+    add("chunk-past-riff", WaveBuilder()
+                               .Fmt(stereo)
+                               .Chunk("JUNK", std::vector<uint8_t>(64))
+                               .StatedSize(5000)
+                               .DataFrames(50)
+                               .RiffSize(100));
     add("big-header", WaveBuilder().Fmt(mono).Chunk("JUNK", std::vector<uint8_t>(33000)).DataFrames(100));
     add("rf64", WaveBuilder().RiffId("RF64").Chunk("ds64", std::vector<uint8_t>(28)).Fmt(stereo).DataFrames(50));
     add("no-riff", WaveBuilder().NoRiffHeader().Fmt(mono).DataFrames(10));

@@ -24,7 +24,8 @@ class OutputFolderTest : public MonoPageTest, public testing::WithParamInterface
 
 // An accepted folder starts the merge in the progress dialog. The set's files are gone by then, so
 // the job stops at its own open-failure report and writes nothing, wherever the folder is.
-TEST_P(OutputFolderTest, ConvertChecksTheOutputFolderBeforeStartingTheMerge) {
+TEST_P(OutputFolderTest, ConvertChecksTheOutputFolderBeforeStartingTheMerge)
+{
     const OutputCase& c = GetParam();
     WriteSet(src, "take", {1, 2});
     page.ShowFolder(src.c_str());
@@ -49,19 +50,20 @@ TEST_P(OutputFolderTest, ConvertChecksTheOutputFolderBeforeStartingTheMerge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, OutputFolderTest,
-    testing::Values(
-        OutputCase{"ExistingFolder", [](const MonoPageTest::Folders& f) { return f.existing; }, true},
-        OutputCase{"ExistingFile", [](const MonoPageTest::Folders& f) { return f.file; }, true},
-        // Found by no search, accepted as a folder on a writable volume.
-        OutputCase{"Root", [](const MonoPageTest::Folders&) { return std::string("/"); }, true},
-        OutputCase{"Missing", [](const MonoPageTest::Folders& f) { return f.missing; }, false},
-        OutputCase{"Empty", [](const MonoPageTest::Folders&) { return std::string(); }, false},
-        OutputCase{"LongestPath", [](const MonoPageTest::Folders& f) { return f.longest; }, true},
-        // Over the path limit: refused as typed, never cut down to the folder that its first bytes name.
-        OutputCase{"LongerThanAPath", [](const MonoPageTest::Folders& f) { return f.longest + "/take"; }, false}),
+    testing::Values(OutputCase{"ExistingFolder", [](const MonoPageTest::Folders& f) { return f.existing; }, true},
+                    OutputCase{"ExistingFile", [](const MonoPageTest::Folders& f) { return f.file; }, true},
+                    // Found by no search, accepted as a folder on a writable volume.
+                    OutputCase{"Root", [](const MonoPageTest::Folders&) { return std::string("/"); }, true},
+                    OutputCase{"Missing", [](const MonoPageTest::Folders& f) { return f.missing; }, false},
+                    OutputCase{"Empty", [](const MonoPageTest::Folders&) { return std::string(); }, false},
+                    OutputCase{"LongestPath", [](const MonoPageTest::Folders& f) { return f.longest; }, true},
+                    // Over the path limit: refused as typed, never cut down to the folder that its first bytes name.
+                    OutputCase{"LongerThanAPath", [](const MonoPageTest::Folders& f) { return f.longest + "/take"; },
+                               false}),
     CaseName());
 
-TEST_F(MonoPageTest, MergeWithoutASelectedRowIsRefusedByTheJobAndWritesNothing) {
+TEST_F(MonoPageTest, MergeWithoutASelectedRowIsRefusedByTheJobAndWritesNothing)
+{
     WriteSet(src, "take", {1});
     page.ShowFolder(src.c_str());
     BoxRecorder boxes;
@@ -81,7 +83,8 @@ TEST_F(MonoPageTest, MergeWithoutASelectedRowIsRefusedByTheJobAndWritesNothing) 
     EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
-TEST_F(MonoPageTest, SelectOpensOnTheEditsFolderRefusesANonFolderAndPutsTheChoiceInTheEdit) {
+TEST_F(MonoPageTest, SelectOpensOnTheEditsFolderRefusesANonFolderAndPutsTheChoiceInTheEdit)
+{
     const std::string chosen = temp.MakeFolder("out/takes");
     MakeFile("out/notes.txt");
     OutputEdit().SetWindowText(out.c_str());
@@ -107,8 +110,8 @@ TEST_F(MonoPageTest, SelectOpensOnTheEditsFolderRefusesANonFolderAndPutsTheChoic
     EXPECT_EQ(title, "Select Output Folder");
     EXPECT_EQ(flags, BIF_EDITBOX | BIF_VALIDATE);
     EXPECT_EQ(owner, &page);
-    EXPECT_EQ(outcomes,
-              (std::vector<CFolderBrowser::Outcome>{CFolderBrowser::Outcome::StaysOpen, CFolderBrowser::Outcome::Chosen}));
+    EXPECT_EQ(outcomes, (std::vector<CFolderBrowser::Outcome>{CFolderBrowser::Outcome::StaysOpen,
+                                                              CFolderBrowser::Outcome::Chosen}));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const MessageBoxRequest& box = boxes.Boxes()[0].request;
     EXPECT_EQ(box.text, "Invalidate folder.");
@@ -119,7 +122,8 @@ TEST_F(MonoPageTest, SelectOpensOnTheEditsFolderRefusesANonFolderAndPutsTheChoic
     EXPECT_EQ(OutputEdit().GetWindowText(), chosen);
 }
 
-TEST_F(MonoPageTest, CancelledBrowserLeavesTheEditAlone) {
+TEST_F(MonoPageTest, CancelledBrowserLeavesTheEditAlone)
+{
     OutputEdit().SetWindowText("typed but not yet a folder");
     ui::test::ScopedFolderBrowser script([](CFolderBrowser&) {});
 
@@ -134,7 +138,8 @@ class HostWindow : public CDialog {
 public:
     explicit HostWindow(CMonoToPolyDlg& page) : CDialog(IDD_TRACKMASON_DIALOG), m_page(page) {}
 
-    BOOL OnInitDialog() override {
+    BOOL OnInitDialog() override
+    {
         CDialog::OnInitDialog();
         m_page.Create(CMonoToPolyDlg::IDD, this);
         m_page.ShowWindow(SW_SHOW);
@@ -145,7 +150,8 @@ private:
     CMonoToPolyDlg& m_page;
 };
 
-TEST(MonoPageKeysTest, EnterAndEscapeOnThePageDoNothing) {
+TEST(MonoPageKeysTest, EnterAndEscapeOnThePageDoNothing)
+{
     testsupport::TempFolder temp;
     WriteSet(temp.Path(), "take", {2});
     CMonoToPolyDlg page;

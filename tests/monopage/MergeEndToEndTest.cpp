@@ -18,7 +18,8 @@ constexpr uint32_t kFrames = 1500;  // 3000 bytes a channel: the merged samples 
 
 class MergeFromPageTest : public MonoPageTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MonoPageTest::SetUp();
         WriteSet(src, "take", {1, 2, 4}, kFrames);
         WriteSet(src, "other", {1, 2, 3, 4, 5, 6, 7, 8}, 10);
@@ -29,7 +30,8 @@ protected:
 
     std::string OutputPath() const { return out + "/take.wav"; }
     std::vector<uint8_t> Output() const { return testsupport::ReadFileBytes(OutputPath()); }
-    std::size_t FirstSampleOffset() const {
+    std::size_t FirstSampleOffset() const
+    {
         const mergetest::ChunkWalkResult walk = mergetest::WalkWritten(Output());
         return mergetest::ChunkNamed(walk, "data").position + 8;
     }
@@ -44,7 +46,8 @@ struct LayoutCase {
 
 class LayoutFromPageTest : public MergeFromPageTest, public testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(LayoutFromPageTest, ConvertWritesTheSelectedSetInTheChosenLayout) {
+TEST_P(LayoutFromPageTest, ConvertWritesTheSelectedSetInTheChosenLayout)
+{
     const LayoutCase& c = GetParam();
     ui::test::Click(Button(c.radio));
     BoxRecorder boxes;
@@ -66,8 +69,8 @@ TEST_P(LayoutFromPageTest, ConvertWritesTheSelectedSetInTheChosenLayout) {
     ASSERT_EQ(audio.frames, 1536);
     const std::vector<uint8_t> tail(36 * 2, 0);
     for (int channel = 1; channel <= 4; ++channel) {
-        std::vector<uint8_t> expected =
-            channel == 3 ? std::vector<uint8_t>(kFrames * 2, 0) : ChannelSamples(channel, kFrames);
+        std::vector<uint8_t> expected = channel == 3 ? std::vector<uint8_t>(kFrames * 2, 0)
+                                                     : ChannelSamples(channel, kFrames);
         expected.insert(expected.end(), tail.begin(), tail.end());
         EXPECT_EQ(audio.channelBytes[channel - 1], expected) << "channel " << channel;
     }
@@ -81,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"VdBwf3", IDC_RADIO_VDBWF3, {"bext", "fmt ", "pad ", "data", "cue ", "plst", "LIST"}, 4096}),
     CaseName());
 
-TEST_F(MergeFromPageTest, SecondConvertAsksBeforeOverwritingAndCancelKeepsTheFile) {
+TEST_F(MergeFromPageTest, SecondConvertAsksBeforeOverwritingAndCancelKeepsTheFile)
+{
     ui::test::Click(Button(IDC_BUTTON_CONVERT));
     const std::vector<uint8_t> first = Output();
     ASSERT_FALSE(first.empty());
@@ -92,9 +96,8 @@ TEST_F(MergeFromPageTest, SecondConvertAsksBeforeOverwritingAndCancelKeepsTheFil
 
         ASSERT_EQ(boxes.Boxes().size(), 1u) << testing::PrintToString(boxes.Texts());
         const RaisedBox& question = boxes.Boxes()[0];
-        EXPECT_EQ(question.request.text, OutputPath() +
-                                             "\r\n\r\nOver write this file ?\r\n"
-                                             "(If you click \"OK\", this file will be deleted.)");
+        EXPECT_EQ(question.request.text, OutputPath() + "\r\n\r\nOver write this file ?\r\n"
+                                                        "(If you click \"OK\", this file will be deleted.)");
         EXPECT_EQ(question.request.buttons, MessageBoxButtons::OkCancel);
         EXPECT_EQ(question.request.icon, MessageBoxIcon::Exclamation);
         EXPECT_EQ(question.request.caption, "Trackmason");

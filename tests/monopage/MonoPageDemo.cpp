@@ -15,17 +15,19 @@
 
 namespace {
 
-void WriteSet(const std::string& folder, const std::string& stem, std::initializer_list<int> channels) {
+void WriteSet(const std::string& folder, const std::string& stem, std::initializer_list<int> channels)
+{
     const testsupport::WaveFormat format = testsupport::WaveFormat::Pcm(1, 24, 48000);
     for (int channel : channels) {
         testsupport::WaveBuilder().Fmt(format).DataFrames(480).WriteTo(folder + "/" + stem + "_" +
-                                                                         std::to_string(channel) + ".wav");
+                                                                       std::to_string(channel) + ".wav");
     }
 }
 
 class DemoApp : public CWinApp {
 public:
-    BOOL InitInstance() override {
+    BOOL InitInstance() override
+    {
         char pattern[] = "/tmp/monopage-demo-XXXXXX";
         if (mkdtemp(pattern) == nullptr) return FALSE;
         m_folder = pattern;
@@ -54,7 +56,8 @@ public:
     }
 
     // The page goes while the application's windows still exist.
-    int ExitInstance() override {
+    int ExitInstance() override
+    {
         m_page.reset();
         std::filesystem::remove_all(m_folder);
         return 0;
@@ -69,4 +72,7 @@ DemoApp g_app;
 
 }  // namespace
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    return AfxWinMain(argc, argv);
+}

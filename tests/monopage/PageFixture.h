@@ -25,7 +25,8 @@ namespace monopage {
 using Lamps = std::array<int, 8>;
 
 // Lamp states with 1 for each channel number given.
-inline Lamps Lit(std::initializer_list<int> channels) {
+inline Lamps Lit(std::initializer_list<int> channels)
+{
     Lamps lamps{};
     for (int channel : channels) lamps[channel - 1] = 1;
     return lamps;
@@ -84,15 +85,20 @@ protected:
 // Names each case of a table after its name field.
 struct CaseName {
     template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& test) const {
+    std::string operator()(const testing::TestParamInfo<Case>& test) const
+    {
         return test.param.name;
     }
 };
 
 // Failure output shows a case by its name rather than its bytes.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) {
+requires requires(const Case& c)
+{
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* out)
+{
     *out << c.name;
 }
 

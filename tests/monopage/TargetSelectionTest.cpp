@@ -16,7 +16,8 @@ namespace {
 
 using monopage::PrintTo;
 
-TEST_F(MonoPageTest, StartsWithAnEmptyListLampsOffTheFirstLayoutAndConvertDisabled) {
+TEST_F(MonoPageTest, StartsWithAnEmptyListLampsOffTheFirstLayoutAndConvertDisabled)
+{
     auto* table = dynamic_cast<QTableWidget*>(List().GetWidget());
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->columnCount(), 1);
@@ -33,7 +34,8 @@ TEST_F(MonoPageTest, StartsWithAnEmptyListLampsOffTheFirstLayoutAndConvertDisabl
 // The lamps stand for exactly the channel files that exist, gaps and all.
 class PresentChannelsTest : public MonoPageTest, public testing::WithParamInterface<std::vector<int>> {};
 
-TEST_P(PresentChannelsTest, LampsLightForExactlyTheChannelFilesThatExist) {
+TEST_P(PresentChannelsTest, LampsLightForExactlyTheChannelFilesThatExist)
+{
     const std::vector<int>& channels = GetParam();
     Lamps expected{};
     for (int channel : channels) {
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Sets, PresentChannelsTest,
 // Four sets with distinct first letters and distinct channels, so a row's lamps name its set.
 class FourSetsTest : public MonoPageTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MonoPageTest::SetUp();
         WriteSet(src, "alpha", {1});
         WriteSet(src, "bravo", {2, 3});
@@ -65,7 +68,8 @@ protected:
         ASSERT_EQ(List().GetItemCount(), 4);
     }
 
-    static Lamps LampsOf(const std::string& stem) {
+    static Lamps LampsOf(const std::string& stem)
+    {
         if (stem == "alpha") return Lit({1});
         if (stem == "bravo") return Lit({2, 3});
         if (stem == "charlie") return Lit({4});
@@ -76,7 +80,8 @@ protected:
     testing::AssertionResult ShowsSetOfRow(int row) { return ShowsRow(row, LampsOf(List().GetItemText(row, 0))); }
 };
 
-TEST_F(FourSetsTest, ListHoldsTheFoldersStemsInTheOrderTheScanGivesThem) {
+TEST_F(FourSetsTest, ListHoldsTheFoldersStemsInTheOrderTheScanGivesThem)
+{
     EXPECT_EQ(Rows(), FindMonoStems(src.c_str()));
     EXPECT_TRUE(ShowsNothing(false));
 }
@@ -88,7 +93,8 @@ struct ClickCase {
 
 class ClickTest : public FourSetsTest, public testing::WithParamInterface<ClickCase> {};
 
-TEST_P(ClickTest, ClickOnARowShowsItsSetAndOnEmptySpaceShowsNone) {
+TEST_P(ClickTest, ClickOnARowShowsItsSetAndOnEmptySpaceShowsNone)
+{
     ui::test::ClickListRow(List(), 2, GetParam().rightButton);
     EXPECT_TRUE(ShowsSetOfRow(2));
 
@@ -96,8 +102,7 @@ TEST_P(ClickTest, ClickOnARowShowsItsSetAndOnEmptySpaceShowsNone) {
     EXPECT_TRUE(ShowsNothing(false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ClickTest,
-                         testing::Values(ClickCase{"Left", false}, ClickCase{"Right", true}),
+INSTANTIATE_TEST_SUITE_P(Buttons, ClickTest, testing::Values(ClickCase{"Left", false}, ClickCase{"Right", true}),
                          CaseName());
 
 class SelectionMoveTest;
@@ -113,7 +118,8 @@ struct MoveCase {
 class SelectionMoveTest : public FourSetsTest, public testing::WithParamInterface<MoveCase> {
 public:
     int LastRow() { return List().GetItemCount() - 1; }
-    int RowStartingWith(char letter) {
+    int RowStartingWith(char letter)
+    {
         for (int row = 0; row < List().GetItemCount(); ++row) {
             if (List().GetItemText(row, 0)[0] == letter) return row;
         }
@@ -121,7 +127,8 @@ public:
     }
 };
 
-TEST_P(SelectionMoveTest, LampsAndBoxMoveWithTheSelection) {
+TEST_P(SelectionMoveTest, LampsAndBoxMoveWithTheSelection)
+{
     const MoveCase& c = GetParam();
     ui::test::ClickListRow(List(), c.startRow == -1 ? LastRow() : c.startRow);
 
@@ -132,29 +139,32 @@ TEST_P(SelectionMoveTest, LampsAndBoxMoveWithTheSelection) {
     EXPECT_TRUE(ShowsSetOfRow(expected));
 }
 
-auto Key(WORD key) {
+auto Key(WORD key)
+{
     return [key](CListCtrl& list) { ui::test::PressKey(list, key); };
 }
-auto Row(int row) {
+auto Row(int row)
+{
     return [row](SelectionMoveTest&) { return row; };
 }
-int LastRow(SelectionMoveTest& test) { return test.LastRow(); }
+int LastRow(SelectionMoveTest& test)
+{
+    return test.LastRow();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, SelectionMoveTest,
-    testing::Values(
-        MoveCase{"DownFromTheFirstRow", 0, Key(VK_DOWN), Row(1)},
-        MoveCase{"UpFromTheThirdRow", 2, Key(VK_UP), Row(1)},
-        // Keys that the arrow handling does not follow: the selection change itself is followed.
-        MoveCase{"End", 0, Key(VK_END), LastRow},
-        MoveCase{"Home", -1, Key(VK_HOME), Row(0)},
-        MoveCase{"PageDown", 0, Key(VK_NEXT), LastRow},
-        MoveCase{"PageUp", -1, Key(VK_PRIOR), Row(0)},
-        MoveCase{"TypingAName", 0, [](CListCtrl& list) { ui::test::TypeText(list, "ch"); },
-                 [](SelectionMoveTest& fixture) { return fixture.RowStartingWith('c'); }}),
+    testing::Values(MoveCase{"DownFromTheFirstRow", 0, Key(VK_DOWN), Row(1)},
+                    MoveCase{"UpFromTheThirdRow", 2, Key(VK_UP), Row(1)},
+                    // Keys that the arrow handling does not follow: the selection change itself is followed.
+                    MoveCase{"End", 0, Key(VK_END), LastRow}, MoveCase{"Home", -1, Key(VK_HOME), Row(0)},
+                    MoveCase{"PageDown", 0, Key(VK_NEXT), LastRow}, MoveCase{"PageUp", -1, Key(VK_PRIOR), Row(0)},
+                    MoveCase{"TypingAName", 0, [](CListCtrl& list) { ui::test::TypeText(list, "ch"); },
+                             [](SelectionMoveTest& fixture) { return fixture.RowStartingWith('c'); }}),
     CaseName());
 
-TEST_F(MonoPageTest, DownInAnEmptyListEnablesConvertWhichThenAsksForATarget) {
+TEST_F(MonoPageTest, DownInAnEmptyListEnablesConvertWhichThenAsksForATarget)
+{
     BoxRecorder boxes;
     page.ShowFolder(src.c_str());
 
@@ -179,7 +189,8 @@ struct UpCase {
 
 class UpWithoutMarkTest : public MonoPageTest, public testing::WithParamInterface<UpCase> {};
 
-TEST_P(UpWithoutMarkTest, PageFollowsOnlyWhatTheListSelects) {
+TEST_P(UpWithoutMarkTest, PageFollowsOnlyWhatTheListSelects)
+{
     if (GetParam().withSet) WriteSet(src, "take", {1, 3});
     page.ShowFolder(src.c_str());
     ASSERT_EQ(List().GetSelectionMark(), -1);
@@ -205,7 +216,8 @@ struct EdgeCase {
 
 class EdgeRowTest : public MonoPageTest, public testing::WithParamInterface<EdgeCase> {};
 
-TEST_P(EdgeRowTest, ArrowPastTheEndSelectsTheSameRowAndProbesAgain) {
+TEST_P(EdgeRowTest, ArrowPastTheEndSelectsTheSameRowAndProbesAgain)
+{
     WriteSet(src, "first", {1});
     WriteSet(src, "second", {1});
     page.ShowFolder(src.c_str());
@@ -233,7 +245,8 @@ struct FolderChangeCase {
 
 class FolderChangeTest : public MonoPageTest, public testing::WithParamInterface<FolderChangeCase> {};
 
-TEST_P(FolderChangeTest, NewFolderEmptiesListBoxAndLampsAndKeepsConvertLayoutAndOutput) {
+TEST_P(FolderChangeTest, NewFolderEmptiesListBoxAndLampsAndKeepsConvertLayoutAndOutput)
+{
     WriteSet(src, "take", {1, 2});
     const std::string other = temp.MakeFolder("other");
     WriteSet(other, "scene", {3});
@@ -264,7 +277,8 @@ struct TabSwitchCase {
 
 class TabSwitchTest : public MonoPageTest, public testing::WithParamInterface<TabSwitchCase> {};
 
-TEST_P(TabSwitchTest, ShowingThePageAgainSelectsTheRememberedRowOfTheRebuiltList) {
+TEST_P(TabSwitchTest, ShowingThePageAgainSelectsTheRememberedRowOfTheRebuiltList)
+{
     WriteSet(src, "a", {1});
     WriteSet(src, "b", {1});
     const std::string other = temp.MakeFolder("other");
@@ -284,10 +298,10 @@ TEST_P(TabSwitchTest, ShowingThePageAgainSelectsTheRememberedRowOfTheRebuiltList
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, TabSwitchTest,
-    testing::Values(TabSwitchCase{"RowStillThere", {"x", "y", "z"}, true}, TabSwitchCase{"FewerRows", {"x"}, false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Folders, TabSwitchTest,
+                         testing::Values(TabSwitchCase{"RowStillThere", {"x", "y", "z"}, true},
+                                         TabSwitchCase{"FewerRows", {"x"}, false}),
+                         CaseName());
 
 }  // namespace
 }  // namespace monopage

@@ -160,7 +160,10 @@ struct CaseName {
 
 // Failure output shows a case by its name rather than its bytes.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c)
+{
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;
@@ -181,10 +184,7 @@ public:
     {
         return src + "/" + stem + "_" + std::to_string(number) + ".wav";
     }
-    void WriteChannel(int number, const WaveBuilder& wave) const
-    {
-        ASSERT_TRUE(wave.WriteTo(ChannelPath(number)));
-    }
+    void WriteChannel(int number, const WaveBuilder& wave) const { ASSERT_TRUE(wave.WriteTo(ChannelPath(number))); }
     // A plain mono file of the pattern for channel number.
     void WriteMonoChannel(int number, const WaveFormat& format, uint32_t frames) const
     {

@@ -96,12 +96,11 @@ TEST_P(MergePad, IsWrittenOnlyWhereItsHeaderFitsBeforeTheSamples)
     EXPECT_EQ(ChunkNamed(walk, "data").position + 8, c.firstSample);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HeadEnds, MergePad,
-    ::testing::Values(PadCase{"SixteenBytesBeforeTheSamples", 4036, true, 4096},
-                      PadCase{"FourteenBytesBeforeTheSamples", 4038, false, 4090},
-                      PadCase{"BeyondTheSampleOffset", 5000, false, 5052}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(HeadEnds, MergePad,
+                         ::testing::Values(PadCase{"SixteenBytesBeforeTheSamples", 4036, true, 4096},
+                                           PadCase{"FourteenBytesBeforeTheSamples", 4038, false, 4090},
+                                           PadCase{"BeyondTheSampleOffset", 5000, false, 5052}),
+                         CaseName());
 
 std::vector<uint8_t> CodingHistory(const char* text)
 {
@@ -121,7 +120,7 @@ std::vector<uint8_t> RecorderBext()
 
 struct BextCase {
     const char* name;
-    std::vector<uint8_t> leadBext;      // empty: the lead has none
+    std::vector<uint8_t> leadBext;  // empty: the lead has none
     std::vector<uint8_t> expectedBody;  // empty: the generated one, checked by its coding history
 };
 
@@ -163,13 +162,13 @@ std::vector<uint8_t> RecorderBextForThreeChannels()
     return body;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LeadBext, MergeBext,
-    ::testing::Values(BextCase{"Generated", {}, {}},
-                      BextCase{"Copied858WithItsHistoryRewritten", RecorderBext(), RecorderBextForThreeChannels()},
-                      // Another size is no layout we know: copied as it is, with its pad byte.
-                      BextCase{"CopiedOddSizeUnchanged", Filled(603, 7), Filled(603, 7)}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(LeadBext, MergeBext,
+                         ::testing::Values(BextCase{"Generated", {}, {}},
+                                           BextCase{"Copied858WithItsHistoryRewritten", RecorderBext(),
+                                                    RecorderBextForThreeChannels()},
+                                           // Another size is no layout we know: copied as it is, with its pad byte.
+                                           BextCase{"CopiedOddSizeUnchanged", Filled(603, 7), Filled(603, 7)}),
+                         CaseName());
 
 struct CopyCase {
     const char* name;
@@ -243,11 +242,11 @@ TEST_P(MergeCopies, CarryTheLeadsChunksWithTheirOwnBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, MergeCopies,
-    ::testing::Values(CopyCase{"VdBwf1", 1,
-                               {"bext", "fmt ", "cue ", "plst", "LIST", "iXML", "XYZW", "XYZW", "LIST", "pad ", "data"}},
-                      // Layouts 2 and 3 carry no iXML.
-                      CopyCase{"VdBwf2", 2, {"bext", "fmt ", "pad ", "data", "cue ", "plst", "LIST", "XYZW", "XYZW", "LIST"}},
-                      CopyCase{"VdBwf3", 3, {"bext", "fmt ", "pad ", "data", "cue ", "plst", "LIST", "XYZW", "XYZW", "LIST"}}),
+    ::testing::Values(
+        CopyCase{"VdBwf1", 1, {"bext", "fmt ", "cue ", "plst", "LIST", "iXML", "XYZW", "XYZW", "LIST", "pad ", "data"}},
+        // Layouts 2 and 3 carry no iXML.
+        CopyCase{"VdBwf2", 2, {"bext", "fmt ", "pad ", "data", "cue ", "plst", "LIST", "XYZW", "XYZW", "LIST"}},
+        CopyCase{"VdBwf3", 3, {"bext", "fmt ", "pad ", "data", "cue ", "plst", "LIST", "XYZW", "XYZW", "LIST"}}),
     CaseName());
 
 }  // namespace

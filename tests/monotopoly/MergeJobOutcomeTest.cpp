@@ -140,16 +140,22 @@ INSTANTIATE_TEST_SUITE_P(
     Sets, MergeRefusal,
     ::testing::Values(
         RefusalCase{"NoChannelSelected", [](MergeRefusal&) {}, {}, 0, "No channel file"},
-        RefusalCase{"MissingChannelFile", [](MergeRefusal& set) { set.WriteMono(1, kMono16); }, {1, 2}, 2,
-                    "does not exist"},
+        RefusalCase{
+            "MissingChannelFile", [](MergeRefusal& set) { set.WriteMono(1, kMono16); }, {1, 2}, 2, "does not exist"},
         RefusalCase{"LeadNotRiffWave",
                     [](MergeRefusal& set) { set.Write(1, WaveBuilder().RiffId("RIFX").Fmt(kMono16).DataFrames(10)); },
                     {1},
                     1,
                     "not a RIFF/WAVE"},
-        RefusalCase{"Rf64", [](MergeRefusal& set) { set.Write(1, WaveBuilder().RiffId("RF64").Fmt(kMono16).DataFrames(10)); },
-                    {1}, 1, "RF64"},
-        RefusalCase{"NoDataChunk", [](MergeRefusal& set) { set.Write(1, WaveBuilder().Fmt(kMono16)); }, {1}, 1,
+        RefusalCase{"Rf64",
+                    [](MergeRefusal& set) { set.Write(1, WaveBuilder().RiffId("RF64").Fmt(kMono16).DataFrames(10)); },
+                    {1},
+                    1,
+                    "RF64"},
+        RefusalCase{"NoDataChunk",
+                    [](MergeRefusal& set) { set.Write(1, WaveBuilder().Fmt(kMono16)); },
+                    {1},
+                    1,
                     "no data chunk"},
         RefusalCase{"NoFmtChunk",
                     [](MergeRefusal& set) {
@@ -214,8 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "larger than 4 GiB"},
         // A merged fmt can only say PCM or float; A-law bytes would be mislabelled.
-        RefusalCase{"NeitherPcmNorFloat", [](MergeRefusal& set) { set.WriteMono(1, WithTag(WaveFormat::Pcm(1, 8, 8000), 6)); },
-                    {1}, 1, "format 0x0006"}),
+        RefusalCase{"NeitherPcmNorFloat",
+                    [](MergeRefusal& set) { set.WriteMono(1, WithTag(WaveFormat::Pcm(1, 8, 8000), 6)); },
+                    {1},
+                    1,
+                    "format 0x0006"}),
     CaseName());
 
 TEST_F(MergeJobTest, AFolderInTheOutputsPlaceIsNotDeleted)
@@ -268,7 +277,8 @@ TEST_P(MergeOutputFolder, ThatCannotTakeTheFileGivesAMessageAndLeavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, MergeOutputFolder,
-    ::testing::Values(OutputFolderCase{"Missing", [](const testsupport::TempFolder& folders) { return folders.File("gone"); }},
+    ::testing::Values(OutputFolderCase{"Missing",
+                                       [](const testsupport::TempFolder& folders) { return folders.File("gone"); }},
                       OutputFolderCase{"AFile",
                                        [](const testsupport::TempFolder& folders) {
                                            testsupport::WriteFileBytes(folders.File("plain"), BytesOf("x"));
@@ -339,12 +349,11 @@ TEST_P(MergeLengths, MergeWhatIsThereWithSilenceAndWarn)
     EXPECT_EQ(run.progress.upper, c.mergedFrames * 2);
     std::array<std::vector<uint8_t>, 8> mono{lead, second};
     const std::vector<uint8_t> expected = Interleaved(mono, 2, 2, c.mergedFrames * 2);
-    EXPECT_EQ(BytesAt(file, data.position + 8, data.size),
-              [&] {
-                  std::vector<uint8_t> padded = expected;
-                  padded.resize(data.size, 0);
-                  return padded;
-              }());
+    EXPECT_EQ(BytesAt(file, data.position + 8, data.size), [&] {
+        std::vector<uint8_t> padded = expected;
+        padded.resize(data.size, 0);
+        return padded;
+    }());
 }
 
 INSTANTIATE_TEST_SUITE_P(

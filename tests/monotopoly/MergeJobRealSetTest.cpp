@@ -13,11 +13,11 @@ using mergetest::PrintTo;
 
 struct RealSetCase {
     const char* name;
-    const char* folder;               // under the real recordings
-    std::vector<const char*> files;   // channel 1, 2, ... in order
-    const char* stem;                 // the copies are named <stem>_<n>.WAV
+    const char* folder;  // under the real recordings
+    std::vector<const char*> files;  // channel 1, 2, ... in order
+    const char* stem;  // the copies are named <stem>_<n>.WAV
     int layout;
-    const char* codingHistory;        // of an 858-byte bext, rewritten for the merged file
+    const char* codingHistory;  // of an 858-byte bext, rewritten for the merged file
 };
 
 class RealMonoSet : public MergeJobTest, public ::testing::WithParamInterface<RealSetCase> {};
@@ -87,29 +87,29 @@ TEST_P(RealMonoSet, MergesIntoAFileWhoseChannelsAreTheMonoFiles)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Recorders, RealMonoSet,
-    ::testing::Values(RealSetCase{"Metacorder",
-                                  "wavinfo/metacorder",
-                                  {"Sr001-2C-01_01.WAV", "Sr001-2C-01_02.WAV", "Sr001-2C-01_03.WAV",
-                                   "Sr001-2C-01_04.WAV", "Sr001-2C-01_05.WAV"},
-                                  "Sr001-2C-01",
-                                  1,
-                                  "PCM\r\n5channel\r24bit\r48kHz\r"},
-                      // The track files' own names are no channel names; copied as F8_1 and F8_2.
-                      RealSetCase{"ZoomF8",
-                                  "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
-                                  {"Scene_1_2AG-T001_Tr1.WAV", "Scene_1_2AG-T001_Tr2.WAV"},
-                                  "F8",
-                                  1,
-                                  ""},
-                      RealSetCase{"ZoomF8InVdBwf3",
-                                  "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
-                                  {"Scene_1_2AG-T001_Tr1.WAV", "Scene_1_2AG-T001_Tr2.WAV"},
-                                  "F8",
-                                  3,
-                                  ""}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Recorders, RealMonoSet,
+                         ::testing::Values(RealSetCase{"Metacorder",
+                                                       "wavinfo/metacorder",
+                                                       {"Sr001-2C-01_01.WAV", "Sr001-2C-01_02.WAV",
+                                                        "Sr001-2C-01_03.WAV", "Sr001-2C-01_04.WAV",
+                                                        "Sr001-2C-01_05.WAV"},
+                                                       "Sr001-2C-01",
+                                                       1,
+                                                       "PCM\r\n5channel\r24bit\r48kHz\r"},
+                                           // The track files' own names are no channel names; copied as F8_1 and F8_2.
+                                           RealSetCase{"ZoomF8",
+                                                       "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
+                                                       {"Scene_1_2AG-T001_Tr1.WAV", "Scene_1_2AG-T001_Tr2.WAV"},
+                                                       "F8",
+                                                       1,
+                                                       ""},
+                                           RealSetCase{"ZoomF8InVdBwf3",
+                                                       "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
+                                                       {"Scene_1_2AG-T001_Tr1.WAV", "Scene_1_2AG-T001_Tr2.WAV"},
+                                                       "F8",
+                                                       3,
+                                                       ""}),
+                         CaseName());
 
 }  // namespace
 }  // namespace mergetest

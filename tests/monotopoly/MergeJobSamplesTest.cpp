@@ -16,11 +16,11 @@ using testsupport::kTagPcm;
 struct SampleCase {
     const char* name;
     std::vector<int> channels;  // present channel numbers
-    WaveFormat format;          // of every channel file
+    WaveFormat format;  // of every channel file
     uint32_t frames;
     uint16_t mergedTag;
-    uint16_t mergedChannels;    // N, the highest present channel
-    uint32_t dataSize;          // the merged data chunk's size field
+    uint16_t mergedChannels;  // N, the highest present channel
+    uint32_t dataSize;  // the merged data chunk's size field
 };
 
 class MergedSamples : public MergeJobTest, public ::testing::WithParamInterface<SampleCase> {};
@@ -55,8 +55,7 @@ TEST_P(MergedSamples, InterleaveTheChannelFilesWithSilenceAndZeroFill)
     const WrittenChunk data = ChunkNamed(walk, "data");
     EXPECT_EQ(data.position + 8, 32768u);
     EXPECT_EQ(data.size, c.dataSize);
-    const std::vector<uint8_t> expected =
-        Interleaved(mono, c.mergedChannels, container, c.frames * container);
+    const std::vector<uint8_t> expected = Interleaved(mono, c.mergedChannels, container, c.frames * container);
     EXPECT_EQ(BytesAt(file, data.position + 8, expected.size()), expected);
     const std::vector<uint8_t> fill = BytesAt(file, data.position + 8 + expected.size(), data.size - expected.size());
     EXPECT_EQ(fill, std::vector<uint8_t>(data.size - expected.size(), 0));
@@ -94,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"Float", {1, 2}, WaveFormat::Float(1, 48000), 700, kTagFloat, 2, 6144},
         SampleCase{"ExtensibleFloat", {1, 3}, WaveFormat::Extensible(1, 32, 96000, kTagFloat), 200, kTagFloat, 3, 4096},
         SampleCase{"TwentyBitInThreeByteContainers", {1, 2}, TwentyBitInThreeBytes(), 400, kTagPcm, 2, 4096},
-        SampleCase{"EightChannelsOfEightBits", {1, 2, 3, 4, 5, 6, 7, 8}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 8,
-                   4096}),
+        SampleCase{
+            "EightChannelsOfEightBits", {1, 2, 3, 4, 5, 6, 7, 8}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 8, 4096}),
     CaseName());
 
 struct ProgressCase {
@@ -120,11 +119,11 @@ TEST_P(MergeProgress, MovesOncePerBlockOfOneChannel)
     EXPECT_EQ(run.progress.positions, c.positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, MergeProgress,
-                         ::testing::Values(ProgressCase{"Pcm16", WaveFormat::Pcm(1, 16, 48000), 1500, {2048, 3000}},
-                                           ProgressCase{"Pcm24", WaveFormat::Pcm(1, 24, 48000), 1500,
-                                                        {2046, 4092, 4500}}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Depths, MergeProgress,
+    ::testing::Values(ProgressCase{"Pcm16", WaveFormat::Pcm(1, 16, 48000), 1500, {2048, 3000}},
+                      ProgressCase{"Pcm24", WaveFormat::Pcm(1, 24, 48000), 1500, {2046, 4092, 4500}}),
+    CaseName());
 
 }  // namespace
 }  // namespace mergetest

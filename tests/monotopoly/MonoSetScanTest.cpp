@@ -55,24 +55,21 @@ TEST_P(StemsOfFolder, OffersExactlyTheseStems)
 
 INSTANTIATE_TEST_SUITE_P(
     NameRules, StemsOfFolder,
-    testing::Values(
-        StemCase{{"take_1.wav", "take_2.wav", "take_8.wav"}, {"take"}},
-        // Channel digit followed by anything but a digit still counts.
-        StemCase{{"take_3b.wav"}, {"take"}},
-        StemCase{{"my_take_2.wav"}, {"my_take"}},
-        StemCase{{"my_take_12.wav"}, {}},
-        StemCase{{"take_0.wav", "take_9.wav", "take_03.wav", "take_10.wav"}, {}},
-        // A merged poly file beside its set, and a name ending in "_".
-        StemCase{{"take.wav", "take_.wav"}, {}},
-        StemCase{{"take_1b_2.wav"}, {"take_1b"}},
-        StemCase{{"take_1.wav.wav"}, {"take"}},
-        // The search ignores the extension's case; other extensions are not searched.
-        StemCase{{"take_1.WAV", "other_2.txt", "other_3.wave"}, {"take"}},
-        // Folders whose names match are taken like files.
-        StemCase{{"scene_4.wav/"}, {"scene"}},
-        // Only ASCII letters fold: U+00E8 and U+00C8 make two sets.
-        StemCase{{"Sz\xC3\xA8ne_1.wav", "SZ\xC3\x88NE_3.wav"}, {"Sz\xC3\xA8ne", "SZ\xC3\x88NE"}},
-        StemCase{{}, {}}));
+    testing::Values(StemCase{{"take_1.wav", "take_2.wav", "take_8.wav"}, {"take"}},
+                    // Channel digit followed by anything but a digit still counts.
+                    StemCase{{"take_3b.wav"}, {"take"}}, StemCase{{"my_take_2.wav"}, {"my_take"}},
+                    StemCase{{"my_take_12.wav"}, {}},
+                    StemCase{{"take_0.wav", "take_9.wav", "take_03.wav", "take_10.wav"}, {}},
+                    // A merged poly file beside its set, and a name ending in "_".
+                    StemCase{{"take.wav", "take_.wav"}, {}}, StemCase{{"take_1b_2.wav"}, {"take_1b"}},
+                    StemCase{{"take_1.wav.wav"}, {"take"}},
+                    // The search ignores the extension's case; other extensions are not searched.
+                    StemCase{{"take_1.WAV", "other_2.txt", "other_3.wave"}, {"take"}},
+                    // Folders whose names match are taken like files.
+                    StemCase{{"scene_4.wav/"}, {"scene"}},
+                    // Only ASCII letters fold: U+00E8 and U+00C8 make two sets.
+                    StemCase{{"Sz\xC3\xA8ne_1.wav", "SZ\xC3\x88NE_3.wav"}, {"Sz\xC3\xA8ne", "SZ\xC3\x88NE"}},
+                    StemCase{{}, {}}));
 
 TEST(FindMonoStems, SetsOfOneNameInAnyCaseAreOneStemInTheCaseMetFirst)
 {
@@ -126,17 +123,16 @@ constexpr bool N = false;
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, ChannelsOfTake,
-    testing::Values(
-        ProbeCase{{"take_1.wav", "take_2.wav", "take_3.wav", "take_4.wav", "take_5.wav", "take_6.wav",
-                   "take_7.wav", "take_8.wav"},
-                  {Y, Y, Y, Y, Y, Y, Y, Y}},
-        ProbeCase{{"take_2.wav", "take_5.wav"}, {N, Y, N, N, Y, N, N, N}},
-        ProbeCase{{"take_1.wav", "take_3.wav", "take_8.wav"}, {Y, N, Y, N, N, N, N, Y}},
-        // The file system's case-blind match, as on the original volume.
-        ProbeCase{{"TAKE_2.WAV", "Take_7.Wav"}, {N, Y, N, N, N, N, Y, N}},
-        // Offered as a stem, but there is no take_3.wav.
-        ProbeCase{{"take_3b.wav", "take_9.wav", "take_12.wav", "other_1.wav"}, {N, N, N, N, N, N, N, N}},
-        ProbeCase{{}, {N, N, N, N, N, N, N, N}}));
+    testing::Values(ProbeCase{{"take_1.wav", "take_2.wav", "take_3.wav", "take_4.wav", "take_5.wav", "take_6.wav",
+                               "take_7.wav", "take_8.wav"},
+                              {Y, Y, Y, Y, Y, Y, Y, Y}},
+                    ProbeCase{{"take_2.wav", "take_5.wav"}, {N, Y, N, N, Y, N, N, N}},
+                    ProbeCase{{"take_1.wav", "take_3.wav", "take_8.wav"}, {Y, N, Y, N, N, N, N, Y}},
+                    // The file system's case-blind match, as on the original volume.
+                    ProbeCase{{"TAKE_2.WAV", "Take_7.Wav"}, {N, Y, N, N, N, N, Y, N}},
+                    // Offered as a stem, but there is no take_3.wav.
+                    ProbeCase{{"take_3b.wav", "take_9.wav", "take_12.wav", "other_1.wav"}, {N, N, N, N, N, N, N, N}},
+                    ProbeCase{{}, {N, N, N, N, N, N, N, N}}));
 
 TEST(ProbeChannels, StemTooLongForAPathFindsNothing)
 {

@@ -70,8 +70,7 @@ TEST(CodePage, TokenizeSkipsEmptyPiecesLikeStrtok)
     char path[] = "//home//Take 1/\xC3\xA8/";
     char* context = nullptr;
     std::vector<std::string> pieces;
-    for (char* piece = Tokenize(path, "/", &context); piece != nullptr;
-         piece = Tokenize(nullptr, "/", &context)) {
+    for (char* piece = Tokenize(path, "/", &context); piece != nullptr; piece = Tokenize(nullptr, "/", &context)) {
         pieces.push_back(piece);
     }
     EXPECT_EQ(pieces, (std::vector<std::string>{"home", "Take 1", "\xC3\xA8"}));

@@ -65,8 +65,8 @@ class FileBufferBySize : public testing::TestWithParam<std::size_t> {};
 // 2048-byte transfer or right on it.
 INSTANTIATE_TEST_SUITE_P(AroundTheBuffer, FileBufferBySize,
                          testing::Values(std::size_t{0}, std::size_t{2047}, kFileBufferSize - 1,
-                                         std::size_t{kFileBufferSize}, kFileBufferSize + 1,
-                                         kFileBufferSize + 1000, 2 * kFileBufferSize + 3));
+                                         std::size_t{kFileBufferSize}, kFileBufferSize + 1, kFileBufferSize + 1000,
+                                         2 * kFileBufferSize + 3));
 
 TEST_P(FileBufferBySize, WrittenBytesReadBackBeforeAndAfterClose)
 {
@@ -82,8 +82,8 @@ TEST_P(FileBufferBySize, WrittenBytesReadBackBeforeAndAfterClose)
     EXPECT_EQ(platform::FileSize(file), static_cast<int64_t>(size));
 
     // Read back across the window boundaries while the tail is still unwritten.
-    for (std::size_t at : {std::size_t{0}, size / 2, size > 2048 ? size - 2048 : 0,
-                           std::size_t{kFileBufferSize - 1024}}) {
+    for (std::size_t at :
+         {std::size_t{0}, size / 2, size > 2048 ? size - 2048 : 0, std::size_t{kFileBufferSize - 1024}}) {
         EXPECT_EQ(ReadAt(file, static_cast<int64_t>(at), 2048), Slice(model, at, 2048)) << "at " << at;
     }
 

@@ -164,10 +164,11 @@ TEST_F(FindInFolder, ExactNameTakesTheEntryAsTheFileSystemHasIt)
 TEST_F(FindInFolder, ForEachEntryVisitsMatchesUntilToldToStop)
 {
     std::vector<std::string> all;
-    EXPECT_EQ(platform::ForEachEntry(m_scratch.Path().c_str(), "*.WAV", [&](const platform::FindData& entry) {
-                  all.push_back(entry.name);
-                  return true;
-              }),
+    EXPECT_EQ(platform::ForEachEntry(m_scratch.Path().c_str(), "*.WAV",
+                                     [&](const platform::FindData& entry) {
+                                         all.push_back(entry.name);
+                                         return true;
+                                     }),
               1);
     EXPECT_EQ(all, Names(Search(m_scratch.File("*.wav"))));
 

@@ -103,20 +103,23 @@ TEST(Path, EveryPathCallTakes259BytesAndRefuses260)
     enum class Before { Nothing, File, Folder };
     struct Call {
         const char* name;
-        Before before;                                // what exists under the path first
+        Before before;  // what exists under the path first
         std::function<int(const std::string&)> run;  // 1 when the call worked on the path
     };
     const std::vector<Call> calls = {
-        {"FileCreateAlways", Before::Nothing, [](const std::string& p) {
+        {"FileCreateAlways", Before::Nothing,
+         [](const std::string& p) {
              platform::FileHandle f = platform::FileCreateAlways(p.c_str());
              return f != nullptr ? platform::FileClose(f) : 0;
          }},
-        {"FileOpenExisting", Before::File, [](const std::string& p) {
+        {"FileOpenExisting", Before::File,
+         [](const std::string& p) {
              platform::FileHandle f = platform::FileOpenExisting(p.c_str());
              return f != nullptr ? platform::FileClose(f) : 0;
          }},
         {"PathExists", Before::File, [](const std::string& p) { return platform::PathExists(p.c_str()); }},
-        {"FindFirst", Before::File, [](const std::string& p) {
+        {"FindFirst", Before::File,
+         [](const std::string& p) {
              platform::FindData data;
              platform::FindHandle h = platform::FindFirst(p.c_str(), &data);
              platform::FindClose(h);
@@ -124,9 +127,8 @@ TEST(Path, EveryPathCallTakes259BytesAndRefuses260)
          }},
         {"DeleteFileAt", Before::File, [](const std::string& p) { return platform::DeleteFileAt(p.c_str()); }},
         {"CreateFolder", Before::Nothing, [](const std::string& p) { return platform::CreateFolder(p.c_str()); }},
-        {"IsWritableVolumeFolder", Before::Folder, [](const std::string& p) {
-             return platform::IsWritableVolumeFolder(p.c_str());
-         }},
+        {"IsWritableVolumeFolder", Before::Folder,
+         [](const std::string& p) { return platform::IsWritableVolumeFolder(p.c_str()); }},
     };
     for (std::size_t length : {258u, 259u, 260u}) {
         std::string path = PathOfLength(scratch, length);
@@ -139,8 +141,7 @@ TEST(Path, EveryPathCallTakes259BytesAndRefuses260)
             }
             EXPECT_EQ(call.run(path), length <= kMaxPath ? 1 : 0) << call.name << " at " << length;
             // A refused path is not worked on under a cut name either.
-            EXPECT_FALSE(std::filesystem::exists(path.substr(0, kMaxPath)) && length > kMaxPath)
-                << call.name;
+            EXPECT_FALSE(std::filesystem::exists(path.substr(0, kMaxPath)) && length > kMaxPath) << call.name;
         }
         std::filesystem::remove_all(path);
     }

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 void WritePoly(const fs::path& folder, const char* name, uint16_t channels, uint16_t bits, uint32_t rate,
-               uint32_t frames) {
+               uint32_t frames)
+{
     testsupport::WaveBuilder wave;
     wave.Fmt(testsupport::WaveFormat::Pcm(channels, bits, rate)).DataFrames(frames);
     wave.WriteTo((folder / name).string());
@@ -28,7 +29,8 @@ class DemoApp : public CWinApp {
 public:
     int seconds = 20;
 
-    BOOL InitInstance() override {
+    BOOL InitInstance() override
+    {
         const fs::path folder = fs::temp_directory_path() / ("trackmason-polypage-demo-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         WritePoly(folder, "Scene12_Take3.wav", 8, 24, 48000, 480000);
@@ -61,7 +63,8 @@ DemoApp g_app;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc > 1) g_app.seconds = std::atoi(argv[1]);
     return AfxWinMain(argc, argv);
 }

@@ -38,7 +38,8 @@ public:
     std::vector<Lines> closed;
 
 protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
         if (event->type() == QEvent::Hide && object->isWidgetType()) {
             if (auto* dialog = dynamic_cast<CProgressDlg*>(CWnd::FromWidget(static_cast<QWidget*>(object)))) {
                 closed.push_back({dialog->m_statusLine1.GetWindowText(), dialog->m_statusLine2.GetWindowText()});
@@ -48,7 +49,10 @@ protected:
     }
 };
 
-std::string StemOf(const std::string& fileName) { return fileName.substr(0, fileName.rfind('.')); }
+std::string StemOf(const std::string& fileName)
+{
+    return fileName.substr(0, fileName.rfind('.'));
+}
 
 // Answers every box with one answer and notes, while the owner still exists, whether a
 // progress dialog owns it.
@@ -59,7 +63,9 @@ public:
               requests.push_back(request);
               ownedByProgressDialog.push_back(dynamic_cast<CProgressDlg*>(request.owner) != nullptr);
               return answer;
-          })) {}
+          }))
+    {
+    }
     ~AnsweringBoxes() { SetMessageBoxHandler(std::move(m_previous)); }
     AnsweringBoxes(const AnsweringBoxes&) = delete;
     AnsweringBoxes& operator=(const AnsweringBoxes&) = delete;
@@ -79,7 +85,8 @@ struct Source {
 
 class PolyPageConvertTest : public polypage::PageTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PageTest::SetUp();
         sourceFolder = temp.MakeFolder("recordings");
         outFolder = temp.MakeFolder("out");
@@ -90,7 +97,8 @@ protected:
         page.ShowFolder(sourceFolder.c_str());
     }
 
-    int SourceRow(const std::string& name) const {
+    int SourceRow(const std::string& name) const
+    {
         for (int row = 0; row < page.m_listSource.GetItemCount(); ++row) {
             if (page.m_listSource.GetItemText(row, 1) == name) return row;
         }
@@ -98,7 +106,8 @@ protected:
     }
 
     // "All", CH2 of the four-channel file unticked, the output folder typed, "Convert".
-    void ConvertAllButChannelTwoOfScene2() {
+    void ConvertAllButChannelTwoOfScene2()
+    {
         Click(IDC_BUTTON_ALL);
         ui::test::ClickListRow(page.m_listSource, SourceRow("scene2.wav"));
         ui::test::Click(page.m_checkCh[1]);
@@ -106,15 +115,18 @@ protected:
         Click(IDC_BUTTON_CONVERT);
     }
 
-    std::string MonoPath(const std::string& stem, int channel) const {
+    std::string MonoPath(const std::string& stem, int channel) const
+    {
         return outFolder + "/" + stem + "/" + stem + "_" + std::to_string(channel) + ".wav";
     }
 
     // Every file under the output folder with its bytes.
-    std::map<std::string, std::vector<uint8_t>> OutputFiles() const {
+    std::map<std::string, std::vector<uint8_t>> OutputFiles() const
+    {
         std::map<std::string, std::vector<uint8_t>> files;
         for (const auto& entry : fs::recursive_directory_iterator(outFolder)) {
-            if (entry.is_regular_file()) files[entry.path().string()] = testsupport::ReadFileBytes(entry.path().string());
+            if (entry.is_regular_file())
+                files[entry.path().string()] = testsupport::ReadFileBytes(entry.path().string());
         }
         return files;
     }
@@ -125,7 +137,8 @@ protected:
     std::string outFolder;
 };
 
-TEST_F(PolyPageConvertTest, ConvertWritesEachTickedChannelAsAMonoFileWithTheSourcesSamples) {
+TEST_F(PolyPageConvertTest, ConvertWritesEachTickedChannelAsAMonoFileWithTheSourcesSamples)
+{
     ui::test::MessageBoxRecorder boxes;
     ProgressWatcher watcher;
 
@@ -146,8 +159,8 @@ TEST_F(PolyPageConvertTest, ConvertWritesEachTickedChannelAsAMonoFileWithTheSour
             EXPECT_EQ(audio.bitsPerSample, source.format.bitsPerSample) << path;
             std::vector<uint8_t> expected;
             for (uint32_t frame = 0; frame < source.frames; ++frame) {
-                const std::vector<uint8_t> sample =
-                    testsupport::PatternSample(source.format, frame, static_cast<uint16_t>(channel - 1));
+                const std::vector<uint8_t> sample = testsupport::PatternSample(source.format, frame,
+                                                                               static_cast<uint16_t>(channel - 1));
                 expected.insert(expected.end(), sample.begin(), sample.end());
             }
             // The data is filled with silence up to a multiple of 2048 bytes.
@@ -182,11 +195,15 @@ struct OverwriteCase {
     bool filesKept;
 };
 
-void PrintTo(const OverwriteCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OverwriteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PolyPageOverwriteTest : public PolyPageConvertTest, public testing::WithParamInterface<OverwriteCase> {};
 
-TEST_P(PolyPageOverwriteTest, SecondConvertAsksFromTheWorkerBeforeReplacingTheMonoFiles) {
+TEST_P(PolyPageOverwriteTest, SecondConvertAsksFromTheWorkerBeforeReplacingTheMonoFiles)
+{
     {
         ui::test::MessageBoxRecorder firstRun;
         ConvertAllButChannelTwoOfScene2();
@@ -231,9 +248,12 @@ TEST_P(PolyPageOverwriteTest, SecondConvertAsksFromTheWorkerBeforeReplacingTheMo
 INSTANTIATE_TEST_SUITE_P(Answers, PolyPageOverwriteTest,
                          testing::Values(OverwriteCase{"Cancel", IDCANCEL, 1, true},
                                          OverwriteCase{"Ok", IDOK, 2, false}),
-                         [](const testing::TestParamInfo<OverwriteCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<OverwriteCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
-TEST_F(PolyPageConvertTest, ASourceGoneSinceItWasAddedIsReportedFromTheWorkerNamingTheFile) {
+TEST_F(PolyPageConvertTest, ASourceGoneSinceItWasAddedIsReportedFromTheWorkerNamingTheFile)
+{
     Click(IDC_BUTTON_ALL);
     const std::string gone = page.m_listSource.GetItemText(0, 2);
     fs::remove(gone);
@@ -252,7 +272,8 @@ TEST_F(PolyPageConvertTest, ASourceGoneSinceItWasAddedIsReportedFromTheWorkerNam
     EXPECT_TRUE(requests[0].raisedOffUiThread);
 }
 
-TEST_F(PolyPageConvertTest, ASourcePathOverTheLimitReachesTheJobWholeAndIsReported) {
+TEST_F(PolyPageConvertTest, ASourcePathOverTheLimitReachesTheJobWholeAndIsReported)
+{
     const std::string deep = temp.MakeFolder(std::string(200, 'd'));
     const std::string name = std::string(80, 'n') + ".wav";
     WritePoly(deep, name, 2);

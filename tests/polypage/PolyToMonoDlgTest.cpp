@@ -33,7 +33,8 @@ struct ColumnHeader {
     bool operator==(const ColumnHeader&) const = default;
 };
 
-std::vector<ColumnHeader> HeadersOf(const CListCtrl& list) {
+std::vector<ColumnHeader> HeadersOf(const CListCtrl& list)
+{
     auto* table = static_cast<QTableWidget*>(list.GetWidget());
     std::vector<ColumnHeader> headers;
     for (int column = 0; column < table->columnCount(); ++column) {
@@ -45,7 +46,8 @@ std::vector<ColumnHeader> HeadersOf(const CListCtrl& list) {
 // A folder "a" with files of 2, 4 and 6 channels, so the boxes tell the rows apart.
 class PolyPageTest : public polypage::PageTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PageTest::SetUp();
         folder = temp.MakeFolder("a");
         WritePoly(folder, "take2.wav", 2);
@@ -59,7 +61,8 @@ protected:
     std::string folder;
 };
 
-TEST_F(PolyPageTest, StartsWithBothListsSetUpAndConvertAndTheBoxesDisabled) {
+TEST_F(PolyPageTest, StartsWithBothListsSetUpAndConvertAndTheBoxesDisabled)
+{
     const std::vector<ColumnHeader> fileColumns = {
         {"File Name", 145}, {"CH", 35}, {"BIT", 35}, {"FS", 50}, {"Size", 100}};
     const std::vector<ColumnHeader> sourceColumns = {{"No", 30}, {"File Name", 100}, {"File Path", 1000}};
@@ -76,7 +79,8 @@ TEST_F(PolyPageTest, StartsWithBothListsSetUpAndConvertAndTheBoxesDisabled) {
     EXPECT_EQ(page.m_editOutFolder.GetWindowText(), "");
 }
 
-TEST_F(PolyPageTest, ShowFolderListsTheWaveFilesWithTheirTextsAndChannelMasks) {
+TEST_F(PolyPageTest, ShowFolderListsTheWaveFilesWithTheirTextsAndChannelMasks)
+{
     WritePoly(folder, "Take8.WAV", 8, 24);
     std::ofstream(folder + "/notes.txt") << "not listed";
     page.ShowFolder(folder.c_str());
@@ -93,7 +97,8 @@ TEST_F(PolyPageTest, ShowFolderListsTheWaveFilesWithTheirTextsAndChannelMasks) {
     EXPECT_EQ(page.m_listFile.GetItemData(FileRow("take2.wav")), 0x3u);
 }
 
-TEST_F(PolyPageTest, ShowFolderAgainGivesTheSameRowsUnselectedAndLeavesTheSourcesAlone) {
+TEST_F(PolyPageTest, ShowFolderAgainGivesTheSameRowsUnselectedAndLeavesTheSourcesAlone)
+{
     AddFiles({"take4.wav"});
     ui::test::ClickListRow(page.m_listSource, 0);
     const Texts before = ColumnTexts(page.m_listFile, 0);
@@ -110,7 +115,8 @@ TEST_F(PolyPageTest, ShowFolderAgainGivesTheSameRowsUnselectedAndLeavesTheSource
     EXPECT_TRUE(ConvertEnabled());
 }
 
-TEST_F(PolyPageTest, ShowFolderOfAMissingFolderEmptiesTheListSilently) {
+TEST_F(PolyPageTest, ShowFolderOfAMissingFolderEmptiesTheListSilently)
+{
     AddFiles({"take2.wav"});
     ui::test::ClickListRow(page.m_listSource, 0);
 
@@ -122,7 +128,8 @@ TEST_F(PolyPageTest, ShowFolderOfAMissingFolderEmptiesTheListSilently) {
     EXPECT_EQ(page.m_listSource.GetItemCount(), 1);
 }
 
-TEST_F(PolyPageTest, ShowFolderOverThePathLimitListsNothingRatherThanACutFolder) {
+TEST_F(PolyPageTest, ShowFolderOverThePathLimitListsNothingRatherThanACutFolder)
+{
     // Cut to 259 bytes this would still name a folder of wave files: "a" and its "./" steps.
     std::string tooLong = folder;
     while (tooLong.size() <= 300) tooLong += "/.";
@@ -133,7 +140,8 @@ TEST_F(PolyPageTest, ShowFolderOverThePathLimitListsNothingRatherThanACutFolder)
     EXPECT_EQ(page.m_listFile.GetItemCount(), 0);
 }
 
-TEST_F(PolyPageTest, AddTakesOnlyTheSelectedRowsNotListedYetNumberingThemOnePastTheLast) {
+TEST_F(PolyPageTest, AddTakesOnlyTheSelectedRowsNotListedYetNumberingThemOnePastTheLast)
+{
     AddFiles({"take4.wav"});
     SelectFileRows({FileRow("take4.wav"), FileRow("take6.wav")});
     Click(IDC_BUTTON_ADD);
@@ -152,7 +160,8 @@ TEST_F(PolyPageTest, AddTakesOnlyTheSelectedRowsNotListedYetNumberingThemOnePast
     EXPECT_EQ(EnabledBoxes(page), 0);
 }
 
-TEST_F(PolyPageTest, AllAddsEveryRowInFileListOrderAndASecondPressAddsNothing) {
+TEST_F(PolyPageTest, AllAddsEveryRowInFileListOrderAndASecondPressAddsNothing)
+{
     Click(IDC_BUTTON_ALL);
     const Texts names = ColumnTexts(page.m_listSource, 1);
     Click(IDC_BUTTON_ALL);
@@ -164,14 +173,16 @@ TEST_F(PolyPageTest, AllAddsEveryRowInFileListOrderAndASecondPressAddsNothing) {
     EXPECT_TRUE(ConvertEnabled());
 }
 
-TEST_F(PolyPageTest, AllOnAnEmptyFileListAddsNothingAndKeepsConvertDisabled) {
+TEST_F(PolyPageTest, AllOnAnEmptyFileListAddsNothingAndKeepsConvertDisabled)
+{
     page.ShowFolder(temp.MakeFolder("empty").c_str());
     Click(IDC_BUTTON_ALL);  // no message either
     EXPECT_EQ(page.m_listSource.GetItemCount(), 0);
     EXPECT_FALSE(ConvertEnabled());
 }
 
-TEST_F(PolyPageTest, TheSameNameFromTwoFoldersGivesTwoRows) {
+TEST_F(PolyPageTest, TheSameNameFromTwoFoldersGivesTwoRows)
+{
     const std::string other = temp.MakeFolder("b");
     WritePoly(other, "take2.wav", 2);
     AddFiles({"take2.wav"});
@@ -182,7 +193,8 @@ TEST_F(PolyPageTest, TheSameNameFromTwoFoldersGivesTwoRows) {
     EXPECT_EQ(ColumnTexts(page.m_listSource, 2), (Texts{folder + "/take2.wav", other + "/take2.wav"}));
 }
 
-TEST_F(PolyPageTest, FolderGivenWithATrailingSeparatorGivesPathsWithOneSeparator) {
+TEST_F(PolyPageTest, FolderGivenWithATrailingSeparatorGivesPathsWithOneSeparator)
+{
     page.ShowFolder((folder + "/").c_str());
     AddFiles({"take2.wav"});
     page.ShowFolder(folder.c_str());
@@ -192,7 +204,8 @@ TEST_F(PolyPageTest, FolderGivenWithATrailingSeparatorGivesPathsWithOneSeparator
     EXPECT_EQ(page.m_listSource.GetItemCount(), 3);  // the same file is not added twice
 }
 
-TEST_F(PolyPageTest, RemoveOnRowTwoOfFourRenumbersUnlinksItsRecordAndKeepsConvert) {
+TEST_F(PolyPageTest, RemoveOnRowTwoOfFourRenumbersUnlinksItsRecordAndKeepsConvert)
+{
     WritePoly(folder, "take8.wav", 8);
     page.ShowFolder(folder.c_str());
     AddFiles({"take2.wav", "take4.wav", "take6.wav", "take8.wav"});
@@ -212,7 +225,8 @@ TEST_F(PolyPageTest, RemoveOnRowTwoOfFourRenumbersUnlinksItsRecordAndKeepsConver
     EXPECT_TRUE(ConvertEnabled());
 }
 
-TEST_F(PolyPageTest, RemovingTheFirstAndTheLastRowFixesHeadAndTailAndTheLastOneDisablesConvert) {
+TEST_F(PolyPageTest, RemovingTheFirstAndTheLastRowFixesHeadAndTailAndTheLastOneDisablesConvert)
+{
     AddFiles({"take2.wav", "take4.wav", "take6.wav"});
     const std::vector<const ChannelSelection*> before = LinkedRecords(page);
 
@@ -231,7 +245,8 @@ TEST_F(PolyPageTest, RemovingTheFirstAndTheLastRowFixesHeadAndTailAndTheLastOneD
     EXPECT_FALSE(ConvertEnabled());
 }
 
-TEST_F(PolyPageTest, ClearEmptiesTheSourcesAndTheirRecordsAndDisablesConvert) {
+TEST_F(PolyPageTest, ClearEmptiesTheSourcesAndTheirRecordsAndDisablesConvert)
+{
     Click(IDC_BUTTON_ALL);
     ui::test::ClickListRow(page.m_listSource, 2);
 
@@ -254,11 +269,15 @@ struct Refusal {
     const char* message;
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
 
 class PolyPageRefusalTest : public PolyPageTest, public testing::WithParamInterface<Refusal> {};
 
-TEST_P(PolyPageRefusalTest, ButtonWithoutASelectionSaysWhatToSelectAndChangesNothing) {
+TEST_P(PolyPageRefusalTest, ButtonWithoutASelectionSaysWhatToSelectAndChangesNothing)
+{
     AddFiles({"take2.wav"});
     SelectFileRows({});
     ui::test::ClickListEmpty(page.m_listSource);
@@ -289,11 +308,15 @@ struct ChannelCase {
     uint16_t selectedMask;
 };
 
-void PrintTo(const ChannelCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ChannelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PolyPageChannelTest : public PolyPageTest, public testing::WithParamInterface<ChannelCase> {};
 
-TEST_P(PolyPageChannelTest, ClickedRowEnablesAndChecksExactlyTheChannelsOfItsFile) {
+TEST_P(PolyPageChannelTest, ClickedRowEnablesAndChecksExactlyTheChannelsOfItsFile)
+{
     const std::string own = temp.MakeFolder("own");
     GetParam().write(own);
     page.ShowFolder(own.c_str());
@@ -309,18 +332,19 @@ TEST_P(PolyPageChannelTest, ClickedRowEnablesAndChecksExactlyTheChannelsOfItsFil
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PolyPageChannelTest,
-    testing::Values(
-        ChannelCase{"FourChannels", [](const std::string& f) { WritePoly(f, "x.wav", 4); }, 0x0F, 0x0F},
-        ChannelCase{"OneChannel", [](const std::string& f) { WritePoly(f, "x.wav", 1, 24); }, 0x01, 0x01},
-        ChannelCase{"EightChannels", [](const std::string& f) { WritePoly(f, "x.wav", 8); }, 0xFF, 0xFF},
-        // Channels beyond the eight boxes are written too, though no box shows them.
-        ChannelCase{"TwelveChannels", [](const std::string& f) { WritePoly(f, "x.wav", 12, 16, 8); }, 0xFF, 0x0FFF},
-        ChannelCase{"UnreadableFormat",
-                    [](const std::string& f) { std::ofstream(f + "/x.wav") << "not a wave file"; }, 0, 0},
-        ChannelCase{"ExtensionInMixedCase", [](const std::string& f) { WritePoly(f, "x.Wav", 2); }, 0, 0}),
+    testing::Values(ChannelCase{"FourChannels", [](const std::string& f) { WritePoly(f, "x.wav", 4); }, 0x0F, 0x0F},
+                    ChannelCase{"OneChannel", [](const std::string& f) { WritePoly(f, "x.wav", 1, 24); }, 0x01, 0x01},
+                    ChannelCase{"EightChannels", [](const std::string& f) { WritePoly(f, "x.wav", 8); }, 0xFF, 0xFF},
+                    // Channels beyond the eight boxes are written too, though no box shows them.
+                    ChannelCase{"TwelveChannels", [](const std::string& f) { WritePoly(f, "x.wav", 12, 16, 8); }, 0xFF,
+                                0x0FFF},
+                    ChannelCase{"UnreadableFormat",
+                                [](const std::string& f) { std::ofstream(f + "/x.wav") << "not a wave file"; }, 0, 0},
+                    ChannelCase{"ExtensionInMixedCase", [](const std::string& f) { WritePoly(f, "x.Wav", 2); }, 0, 0}),
     [](const testing::TestParamInfo<ChannelCase>& param) { return std::string(param.param.name); });
 
-TEST_F(PolyPageTest, AChannelBoxWritesTheSelectedRowsMaskWhichSurvivesRowChanges) {
+TEST_F(PolyPageTest, AChannelBoxWritesTheSelectedRowsMaskWhichSurvivesRowChanges)
+{
     AddFiles({"take4.wav", "take6.wav"});
     ui::test::ClickListRow(page.m_listSource, 0);
 
@@ -337,7 +361,8 @@ TEST_F(PolyPageTest, AChannelBoxWritesTheSelectedRowsMaskWhichSurvivesRowChanges
     EXPECT_EQ(SelectedMaskOf(0), 0xFu);
 }
 
-TEST_F(PolyPageTest, AClickOnEmptySpaceClearsAndDisablesTheBoxes) {
+TEST_F(PolyPageTest, AClickOnEmptySpaceClearsAndDisablesTheBoxes)
+{
     AddFiles({"take4.wav"});
     ui::test::ClickListRow(page.m_listSource, 0);
     ASSERT_EQ(CheckedBoxes(page), 0xFu);
@@ -359,11 +384,15 @@ struct KeyCase {
     int shownRow;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PolyPageKeyTest : public PolyPageTest, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(PolyPageKeyTest, BoxesShowTheRowThatTheKeySelects) {
+TEST_P(PolyPageKeyTest, BoxesShowTheRowThatTheKeySelects)
+{
     const KeyCase& c = GetParam();
     AddFiles({"take2.wav", "take4.wav", "take6.wav"});
     if (c.clickedRow >= 0) ui::test::ClickListRow(page.m_listSource, c.clickedRow);
@@ -392,14 +421,16 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"TypedRowNumber", 0, '2', 1}, KeyCase{"OtherKeyKeepsTheRow", 1, VK_RIGHT, 1}),
     [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
-TEST_F(PolyPageTest, DownInAnEmptySourceListShowsNothing) {
+TEST_F(PolyPageTest, DownInAnEmptySourceListShowsNothing)
+{
     page.m_listSource.SetFocus();
     ui::test::PressKey(page.m_listSource, VK_DOWN);
     EXPECT_EQ(page.m_nSel, -1);
     EXPECT_EQ(EnabledBoxes(page), 0);
 }
 
-TEST_F(PolyPageTest, UpBeforeAnyRowWasSelectedLeavesTheBoxesMatchingTheSelection) {
+TEST_F(PolyPageTest, UpBeforeAnyRowWasSelectedLeavesTheBoxesMatchingTheSelection)
+{
     AddFiles({"take2.wav", "take4.wav"});
 
     ui::test::PressKey(page.m_listSource, VK_UP);
@@ -419,11 +450,15 @@ struct TabReturn {
     int rememberedRow;
 };
 
-void PrintTo(const TabReturn& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TabReturn& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PolyPageTabReturnTest : public PolyPageTest, public testing::WithParamInterface<TabReturn> {};
 
-TEST_P(PolyPageTabReturnTest, ShowingThePageAgainSelectsTheRememberedRowAndShowsItsChannels) {
+TEST_P(PolyPageTabReturnTest, ShowingThePageAgainSelectsTheRememberedRowAndShowsItsChannels)
+{
     AddFiles({"take2.wav", "take4.wav", "take6.wav"});
     GetParam().select(page);
     page.ShowWindow(SW_HIDE);
@@ -449,7 +484,8 @@ INSTANTIATE_TEST_SUITE_P(
                               2}),
     [](const testing::TestParamInfo<TabReturn>& param) { return std::string(param.param.name); });
 
-TEST_F(PolyPageTest, ShowingThePageWithoutARememberedRowSelectsNothing) {
+TEST_F(PolyPageTest, ShowingThePageWithoutARememberedRowSelectsNothing)
+{
     AddFiles({"take2.wav"});
     page.ShowWindow(SW_HIDE);
     page.ShowWindow(SW_SHOW);
@@ -464,11 +500,15 @@ struct KeyTarget {
     bool inFileList;
 };
 
-void PrintTo(const KeyTarget& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KeyTarget& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PolyPageDialogKeyTest : public PolyPageTest, public testing::WithParamInterface<KeyTarget> {};
 
-TEST_P(PolyPageDialogKeyTest, EnterAndEscapeNeitherCloseNorHideThePageOrItsWindow) {
+TEST_P(PolyPageDialogKeyTest, EnterAndEscapeNeitherCloseNorHideThePageOrItsWindow)
+{
     AddFiles({"take4.wav"});
     ui::test::ClickListRow(page.m_listSource, 0);
     if (GetParam().inFileList) {
@@ -498,11 +538,15 @@ struct OutputCase {
     bool accepted;
 };
 
-void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OutputCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PolyPageOutputTest : public PolyPageTest, public testing::WithParamInterface<OutputCase> {};
 
-TEST_P(PolyPageOutputTest, ConvertChecksTheOutputFolderBeforeStartingTheProgressDialog) {
+TEST_P(PolyPageOutputTest, ConvertChecksTheOutputFolderBeforeStartingTheProgressDialog)
+{
     // No source rows, so an accepted folder gets nothing written into it.
     page.GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(TRUE);
     const std::string path = GetParam().path(temp.Path());
@@ -532,7 +576,8 @@ TEST_P(PolyPageOutputTest, ConvertChecksTheOutputFolderBeforeStartingTheProgress
     }
 }
 
-std::string TooLongFolder(const std::string& temp) {
+std::string TooLongFolder(const std::string& temp)
+{
     std::string path = temp;
     while (path.size() <= 300) path += "/.";
     return path;
@@ -553,7 +598,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OutputCase{"OverThePathLimit", &TooLongFolder, false}),
     [](const testing::TestParamInfo<OutputCase>& param) { return std::string(param.param.name); });
 
-TEST_F(PolyPageTest, SelectOpensTheBrowserOnTheTypedFolderAndKeepsItOpenOnANameThatIsNoFolder) {
+TEST_F(PolyPageTest, SelectOpensTheBrowserOnTheTypedFolderAndKeepsItOpenOnANameThatIsNoFolder)
+{
     const std::string start = temp.MakeFolder("out");
     const std::string chosen = temp.MakeFolder("out/takes");
     page.m_editOutFolder.SetWindowText(start.c_str());
@@ -580,7 +626,7 @@ TEST_F(PolyPageTest, SelectOpensTheBrowserOnTheTypedFolderAndKeepsItOpenOnANameT
     EXPECT_EQ(flags, BIF_EDITBOX | BIF_VALIDATE);
     EXPECT_EQ(owner, &page);
     EXPECT_EQ(outcomes, (std::vector<CFolderBrowser::Outcome>{CFolderBrowser::Outcome::StaysOpen,
-                                                               CFolderBrowser::Outcome::Chosen}));
+                                                              CFolderBrowser::Outcome::Chosen}));
     const std::vector<MessageBoxRequest> requests = boxes.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].text, "Invalidate folder.");
@@ -591,7 +637,8 @@ TEST_F(PolyPageTest, SelectOpensTheBrowserOnTheTypedFolderAndKeepsItOpenOnANameT
     EXPECT_EQ(std::string(page.m_szOutFolder), chosen);
 }
 
-TEST_F(PolyPageTest, SelectCancelledLeavesTheTypedFolderAsItWas) {
+TEST_F(PolyPageTest, SelectCancelledLeavesTheTypedFolderAsItWas)
+{
     page.m_editOutFolder.SetWindowText("typed by hand");
     ui::test::ScopedFolderBrowser script([](CFolderBrowser&) {});
 

@@ -104,12 +104,11 @@ TEST(ScanWaveFolder, ListsFormatFieldsOfReadableFiles)
 
     const std::string stereoSize = std::to_string(stereo.Bytes().size() / 1024 + 1) + "KB";
     const std::string noFmtSize = std::to_string(noFmt.Bytes().size() / 1024 + 1) + "KB";
-    EXPECT_EQ(ScanByName(folder.Path()),
-              (std::map<std::string, RowTexts>{
-                  {"nofmt.wav", {{"nofmt.wav", "0", "0", "0", noFmtSize}, 0}},
-                  {"octo.WAV", {{"octo.WAV", "8", "16", "44100", "1KB"}, 255}},
-                  {"stereo.wav", {{"stereo.wav", "2", "24", "48000", stereoSize}, 3}},
-              }));
+    EXPECT_EQ(ScanByName(folder.Path()), (std::map<std::string, RowTexts>{
+                                             {"nofmt.wav", {{"nofmt.wav", "0", "0", "0", noFmtSize}, 0}},
+                                             {"octo.WAV", {{"octo.WAV", "8", "16", "44100", "1KB"}, 255}},
+                                             {"stereo.wav", {{"stereo.wav", "2", "24", "48000", stereoSize}, 3}},
+                                         }));
 }
 
 TEST(ScanWaveFolder, EntriesThatCannotBeOpenedAreListedWithZeros)

@@ -34,8 +34,7 @@ bool Contains(const std::string& text, const std::string& part)
 }
 
 // A failed outcome carries the message it reported, once, naming the file first.
-void ExpectFailure(const SplitHarness& h, const JobOutcome& outcome, const std::string& path,
-                   const std::string& reason)
+void ExpectFailure(const SplitHarness& h, const JobOutcome& outcome, const std::string& path, const std::string& reason)
 {
     EXPECT_EQ(outcome.result, JobResult::Failed);
     EXPECT_EQ(h.reports, std::vector<std::string>(1, outcome.message));
@@ -136,7 +135,8 @@ TEST(SplitErrors, PathsLongerThan259BytesAreRefusedNotCut)
     SplitHarness h;
     const std::string path = h.Source("take.wav", WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(4));
     // "<out>/<name>/take/take_1.wav" is 260 bytes; "<out>/<name>/take" fits.
-    const std::size_t nameLength = 260 - h.outFolder.size() - std::string("/").size() - std::string("/take/take_1.wav").size();
+    const std::size_t nameLength = 260 - h.outFolder.size() - std::string("/").size() -
+                                   std::string("/take/take_1.wav").size();
     h.outFolder = h.temp.MakeFolder("out/" + std::string(nameLength, 'n'));
     const std::string monoPath = h.MonoPath("take", 1);
     ASSERT_EQ(monoPath.size(), 260u);

@@ -34,7 +34,8 @@ std::vector<uint8_t> MonoSamples(const std::vector<uint8_t>& mono, std::size_t c
         return {};
     }
     const auto first = mono.begin() + static_cast<std::ptrdiff_t>(data->position + 8);
-    return std::vector<uint8_t>(first, first + static_cast<std::ptrdiff_t>(std::min(count, mono.size() - data->position - 8)));
+    return std::vector<uint8_t>(first,
+                                first + static_cast<std::ptrdiff_t>(std::min(count, mono.size() - data->position - 8)));
 }
 
 TEST(SplitFlow, StatusLinesAndProgressFollowEachMonoFile)
@@ -159,8 +160,8 @@ TEST(SplitOverwrite, SecondRowWithTheSameNameFindsTheFirstRowsFiles)
     Poly(2, 20).WriteTo(second);
     h.answer = Answer::Cancel;
     EXPECT_EQ(h.Split({{first, 0x3}, {second, 0x3}}).result, JobResult::Refused);
-    EXPECT_EQ(h.questions, std::vector<std::string>(1, h.MonoPath("take", 1) + "\r\n" + h.MonoPath("take", 2) +
-                                                           kQuestionTail));
+    EXPECT_EQ(h.questions,
+              std::vector<std::string>(1, h.MonoPath("take", 1) + "\r\n" + h.MonoPath("take", 2) + kQuestionTail));
     EXPECT_EQ(MonoSamples(h.Mono("take", 1), 20), ChannelPattern(Poly(2, 10).Format(), 10, 0));
 }
 

@@ -60,14 +60,14 @@ TEST_P(SndfileReadsMonoFiles, SamplesEqualTheSourceChannel)
     ExpectMonoFilesMatch(h, "take", source);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SndfileReadsMonoFiles,
-    testing::Values(FormatCase{"Pcm16", WaveFormat::Pcm(3, 16, 48000)},
-                    FormatCase{"Pcm24", WaveFormat::Pcm(3, 24, 44100)},
-                    FormatCase{"Float32", WaveFormat::Float(3, 96000)},
-                    FormatCase{"Extensible24", WaveFormat::Extensible(6, 24, 48000)},
-                    FormatCase{"ExtensibleFloat", WaveFormat::Extensible(2, 32, 48000, testsupport::kTagFloat)}),
-    [](const testing::TestParamInfo<FormatCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, SndfileReadsMonoFiles,
+                         testing::Values(FormatCase{"Pcm16", WaveFormat::Pcm(3, 16, 48000)},
+                                         FormatCase{"Pcm24", WaveFormat::Pcm(3, 24, 44100)},
+                                         FormatCase{"Float32", WaveFormat::Float(3, 96000)},
+                                         FormatCase{"Extensible24", WaveFormat::Extensible(6, 24, 48000)},
+                                         FormatCase{"ExtensibleFloat",
+                                                    WaveFormat::Extensible(2, 32, 48000, testsupport::kTagFloat)}),
+                         [](const testing::TestParamInfo<FormatCase>& test) { return std::string(test.param.name); });
 
 std::string StemOf(const std::string& fileName)
 {

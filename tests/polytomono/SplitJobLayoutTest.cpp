@@ -138,14 +138,14 @@ WaveFormat TwentyBitInThreeBytes()
     return WaveFormat::Pcm(4, 20, 48000);  // block align 12: 3-byte containers
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, MonoFormat,
-    testing::Values(FormatCase{"Pcm16", WaveFormat::Pcm(4, 16, 48000), 2},
-                    FormatCase{"Pcm24", WaveFormat::Pcm(3, 24, 96000), 3},
-                    FormatCase{"TwentyBitInThreeBytes", TwentyBitInThreeBytes(), 3},
-                    FormatCase{"Float32", WaveFormat::Float(3, 44100), 4},
-                    FormatCase{"Extensible24In32", WaveFormat::Extensible(6, 32, 48000, testsupport::kTagPcm, 24), 4}),
-    [](const testing::TestParamInfo<FormatCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, MonoFormat,
+                         testing::Values(FormatCase{"Pcm16", WaveFormat::Pcm(4, 16, 48000), 2},
+                                         FormatCase{"Pcm24", WaveFormat::Pcm(3, 24, 96000), 3},
+                                         FormatCase{"TwentyBitInThreeBytes", TwentyBitInThreeBytes(), 3},
+                                         FormatCase{"Float32", WaveFormat::Float(3, 44100), 4},
+                                         FormatCase{"Extensible24In32",
+                                                    WaveFormat::Extensible(6, 32, 48000, testsupport::kTagPcm, 24), 4}),
+                         [](const testing::TestParamInfo<FormatCase>& test) { return std::string(test.param.name); });
 
 struct DataSizeCase {
     uint32_t dataBytes;
@@ -183,8 +183,7 @@ TEST_P(SampleData, IsZeroFilledToAMultipleOf2048Bytes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DataSizes, SampleData,
-                         testing::Values(DataSizeCase{4000, 1000}, DataSizeCase{4002, 1001}));
+INSTANTIATE_TEST_SUITE_P(DataSizes, SampleData, testing::Values(DataSizeCase{4000, 1000}, DataSizeCase{4002, 1001}));
 
 struct HistoryCase {
     uint16_t bits;
@@ -254,10 +253,12 @@ TEST_P(TrailingChunks, FollowTheSamplesWithTheirPadBytes)
     const bool dataPadded = GetParam();
     const WaveFormat format = WaveFormat::Pcm(1, 24, 48000);
     WaveBuilder tail;
-    tail.Chunk("iXML", BytesOf("<BWFXML/>")).NoPad()
+    tail.Chunk("iXML", BytesOf("<BWFXML/>"))
+        .NoPad()
         .List("INFO", WaveBuilder().Chunk("ISFT", BytesOf("odd")))
         .Chunk("cue ", std::vector<uint8_t>(4, 0))
-        .Chunk("cart", BytesOf("end")).NoPad();
+        .Chunk("cart", BytesOf("end"))
+        .NoPad();
     WaveBuilder wave;
     wave.Fmt(format).DataFrames(333);  // 999 bytes: an odd data chunk
     if (!dataPadded) {
@@ -279,10 +280,9 @@ TEST_P(TrailingChunks, FollowTheSamplesWithTheirPadBytes)
     EXPECT_EQ(LE32At(mono, 4), mono.size() - 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(DataPad, TrailingChunks, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& test) {
-                             return std::string(test.param ? "DataPadded" : "DataPadLeftOut");
-                         });
+INSTANTIATE_TEST_SUITE_P(DataPad, TrailingChunks, testing::Bool(), [](const testing::TestParamInfo<bool>& test) {
+    return std::string(test.param ? "DataPadded" : "DataPadLeftOut");
+});
 
 // A writer that left out a pad byte ahead of the samples: the mono header gets it, so the file
 // is walkable by a strict reader and its samples still begin at 32768.

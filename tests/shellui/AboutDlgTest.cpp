@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(AboutDlgTest, ShowsTheVersionAndANoticeEachWholeBesideTheIcon) {
+TEST(AboutDlgTest, ShowsTheVersionAndANoticeEachWholeBesideTheIcon)
+{
     CAboutDlg about;
     std::vector<std::string> texts;
     bool hasIcon = false;

@@ -30,23 +30,29 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_TREE_DIRECTORY, m_tree); }
-    const MessageMap* GetMessageMap() const override {
+    const MessageMap* GetMessageMap() const override
+    {
         static const MessageMap map(CDialog::GetMessageMap(),
                                     {MapNotify(TVN_SELCHANGED, IDC_TREE_DIRECTORY, &TreeHost::OnSelChanged)});
         return &map;
     }
 
 private:
-    void OnSelChanged(NMHDR* header, LRESULT*) {
+    void OnSelChanged(NMHDR* header, LRESULT*)
+    {
         if (onSelChanged) onSelChanged(reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem);
     }
 };
 
-void Touch(const std::string& path) { std::ofstream(path) << "x"; }
+void Touch(const std::string& path)
+{
+    std::ofstream(path) << "x";
+}
 
 class DirectoryTreeTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         // root/
         //   Music/Live/take.wav, Music/Studio/
         //   onlyfiles/a.wav        no subfolder: no expand button
@@ -75,28 +81,34 @@ protected:
 
     CDirectoryTree& tree() { return host.m_tree; }
 
-    std::vector<std::string> ChildTexts(HTREEITEM parent) {
+    std::vector<std::string> ChildTexts(HTREEITEM parent)
+    {
         std::vector<std::string> texts;
-        for (HTREEITEM child = tree().GetChildItem(parent); child != nullptr; child = tree().GetNextSiblingItem(child)) {
+        for (HTREEITEM child = tree().GetChildItem(parent); child != nullptr;
+             child = tree().GetNextSiblingItem(child)) {
             texts.push_back(tree().GetItemText(child));
         }
         return texts;
     }
 
-    std::vector<std::string> FirstChildTexts(HTREEITEM parent, std::size_t count) {
+    std::vector<std::string> FirstChildTexts(HTREEITEM parent, std::size_t count)
+    {
         std::vector<std::string> texts = ChildTexts(parent);
         texts.resize(std::min(count, texts.size()));
         return texts;
     }
 
-    HTREEITEM Child(HTREEITEM parent, const std::string& text) {
-        for (HTREEITEM child = tree().GetChildItem(parent); child != nullptr; child = tree().GetNextSiblingItem(child)) {
+    HTREEITEM Child(HTREEITEM parent, const std::string& text)
+    {
+        for (HTREEITEM child = tree().GetChildItem(parent); child != nullptr;
+             child = tree().GetNextSiblingItem(child)) {
             if (tree().GetItemText(child) == text) return child;
         }
         return nullptr;
     }
 
-    std::string PathOf(HTREEITEM item) {
+    std::string PathOf(HTREEITEM item)
+    {
         char path[platform::kMaxPath + 1];
         tree().GetItemPath(item, path);
         return path;
@@ -110,7 +122,8 @@ protected:
     HTREEITEM rootItem = nullptr;
 };
 
-TEST_F(DirectoryTreeTest, InitializeShowsTheOpenComputerWithTheDriveAndItsPlaceholder) {
+TEST_F(DirectoryTreeTest, InitializeShowsTheOpenComputerWithTheDriveAndItsPlaceholder)
+{
     ASSERT_EQ(tree().Initialize(), 1);
 
     HTREEITEM computer = tree().GetRootItem();
@@ -133,7 +146,8 @@ TEST_F(DirectoryTreeTest, InitializeShowsTheOpenComputerWithTheDriveAndItsPlaceh
     EXPECT_NE(tree().GetImageList(TVSIL_NORMAL), nullptr);
 }
 
-TEST_F(DirectoryTreeTest, OpeningAFolderListsItsVisibleSubfoldersSortedEachWithAButtonWhereItHasSubfolders) {
+TEST_F(DirectoryTreeTest, OpeningAFolderListsItsVisibleSubfoldersSortedEachWithAButtonWhereItHasSubfolders)
+{
     EXPECT_EQ(FirstChildTexts(rootItem, 4), (std::vector<std::string>{"Music", "onlyfiles", "onlyhidden", "zz00"}));
     EXPECT_EQ(ChildTexts(rootItem).size(), 43u);
 
@@ -152,7 +166,8 @@ TEST_F(DirectoryTreeTest, OpeningAFolderListsItsVisibleSubfoldersSortedEachWithA
     EXPECT_EQ(selectedImage, kIconFolderOpen);
 }
 
-TEST_F(DirectoryTreeTest, EveryExpansionListsTheFolderAfresh) {
+TEST_F(DirectoryTreeTest, EveryExpansionListsTheFolderAfresh)
+{
     HTREEITEM music = Child(rootItem, "Music");
     ui::test::ToggleTreeItem(tree(), music);
     ASSERT_EQ(ChildTexts(music), (std::vector<std::string>{"Live", "Studio"}));
@@ -167,7 +182,8 @@ TEST_F(DirectoryTreeTest, EveryExpansionListsTheFolderAfresh) {
     EXPECT_TRUE(tree().ItemHasChildren(Child(music, "Archive")));
 }
 
-TEST_F(DirectoryTreeTest, ListingAFolderAgainMovesTheSelectionFromAChildUpToTheFolder) {
+TEST_F(DirectoryTreeTest, ListingAFolderAgainMovesTheSelectionFromAChildUpToTheFolder)
+{
     const std::string live = root + "/Music/Live";
     ASSERT_EQ(tree().SelectPath(live.c_str(), 0), 1);
     HTREEITEM music = tree().GetParentItem(tree().GetSelectedItem());
@@ -188,7 +204,8 @@ TEST_F(DirectoryTreeTest, ListingAFolderAgainMovesTheSelectionFromAChildUpToTheF
     host.onSelChanged = nullptr;
 }
 
-TEST_F(DirectoryTreeTest, AFolderThatCannotBeSearchedAnyMoreOpensWithoutChildrenAndWithoutAButton) {
+TEST_F(DirectoryTreeTest, AFolderThatCannotBeSearchedAnyMoreOpensWithoutChildrenAndWithoutAButton)
+{
     HTREEITEM music = Child(rootItem, "Music");
     ASSERT_TRUE(tree().ItemHasChildren(music));
     fs::remove_all(folder.File("Music"));
@@ -199,7 +216,8 @@ TEST_F(DirectoryTreeTest, AFolderThatCannotBeSearchedAnyMoreOpensWithoutChildren
     EXPECT_EQ(tree().FillChildren(music, nullptr), 0);
 }
 
-TEST_F(DirectoryTreeTest, ASubfolderWhosePathWouldPassTheLimitIsLeftOutAndTheRestListed) {
+TEST_F(DirectoryTreeTest, ASubfolderWhosePathWouldPassTheLimitIsLeftOutAndTheRestListed)
+{
     // A parent whose path leaves room for "short" but not for a 100-byte name.
     const std::size_t parentLength = platform::kMaxPath - 60;
     ASSERT_LT(root.size() + 2, parentLength);
@@ -217,7 +235,8 @@ TEST_F(DirectoryTreeTest, ASubfolderWhosePathWouldPassTheLimitIsLeftOutAndTheRes
     EXPECT_EQ(ChildTexts(parent), (std::vector<std::string>{"short"}));
 }
 
-TEST_F(DirectoryTreeTest, FillChildrenLeavesTheComputerItemAndNoItemAlone) {
+TEST_F(DirectoryTreeTest, FillChildrenLeavesTheComputerItemAndNoItemAlone)
+{
     HTREEITEM computer = tree().GetRootItem();
     const UINT count = tree().GetCount();
 
@@ -228,7 +247,8 @@ TEST_F(DirectoryTreeTest, FillChildrenLeavesTheComputerItemAndNoItemAlone) {
     EXPECT_EQ(tree().GetCount(), count);
 }
 
-TEST_F(DirectoryTreeTest, ItemPathsRunFromTheDriveWithOneSeparatorBetweenNames) {
+TEST_F(DirectoryTreeTest, ItemPathsRunFromTheDriveWithOneSeparatorBetweenNames)
+{
     HTREEITEM computer = tree().GetRootItem();
     HTREEITEM music = Child(rootItem, "Music");
     ui::test::ToggleTreeItem(tree(), music);
@@ -246,11 +266,15 @@ struct SelectCase {
     int expected;
 };
 
-void PrintTo(const SelectCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SelectCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SelectPathTest : public DirectoryTreeTest, public testing::WithParamInterface<SelectCase> {};
 
-TEST_P(SelectPathTest, FindsOnlyVisibleFoldersSpelledAsTheFileSystemHasThem) {
+TEST_P(SelectPathTest, FindsOnlyVisibleFoldersSpelledAsTheFileSystemHasThem)
+{
     const SelectCase& c = GetParam();
     const std::string path = c.relative.empty() || c.relative[0] == '/' ? c.relative : root + "/" + c.relative;
     HTREEITEM before = tree().GetRootItem();
@@ -272,16 +296,12 @@ TEST_P(SelectPathTest, FindsOnlyVisibleFoldersSpelledAsTheFileSystemHasThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, SelectPathTest,
-    testing::Values(SelectCase{"NestedFolder", "Music/Live", 1},
-                    SelectCase{"FolderWithOnlyFiles", "onlyfiles", 1},
+    testing::Values(SelectCase{"NestedFolder", "Music/Live", 1}, SelectCase{"FolderWithOnlyFiles", "onlyfiles", 1},
                     SelectCase{"ThroughAHiddenFolder", ".secret/inner", 0},
                     SelectCase{"HiddenFolderItself", "onlyhidden/.git", 0},
-                    SelectCase{"AFile", "Music/Live/take.wav", 0},
-                    SelectCase{"NameInOtherCase", "music/Live", 0},
-                    SelectCase{"LastNameInOtherCase", "Music/live", 0},
-                    SelectCase{"Missing", "Music/Gone", 0},
-                    SelectCase{"TheDrivesRoot", "/", 0},
-                    SelectCase{"Empty", "", 0}),
+                    SelectCase{"AFile", "Music/Live/take.wav", 0}, SelectCase{"NameInOtherCase", "music/Live", 0},
+                    SelectCase{"LastNameInOtherCase", "Music/live", 0}, SelectCase{"Missing", "Music/Gone", 0},
+                    SelectCase{"TheDrivesRoot", "/", 0}, SelectCase{"Empty", "", 0}),
     [](const testing::TestParamInfo<SelectCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -25,18 +25,21 @@ namespace {
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 
-void WriteWave(const std::string& path, uint16_t channels) {
+void WriteWave(const std::string& path, uint16_t channels)
+{
     ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(channels, 16, 48000)).DataFrames(64).WriteTo(path));
 }
 
-std::vector<std::string> ColumnTexts(CListCtrl& list) {
+std::vector<std::string> ColumnTexts(CListCtrl& list)
+{
     std::vector<std::string> texts;
     for (int row = 0; row < list.GetItemCount(); ++row) texts.push_back(list.GetItemText(row, 0));
     std::sort(texts.begin(), texts.end());
     return texts;
 }
 
-CListCtrl& TargetList(CMainDlg& dialog) {
+CListCtrl& TargetList(CMainDlg& dialog)
+{
     return *static_cast<CListCtrl*>(dialog.m_monoToPolyPage.GetDlgItem(IDC_LIST_TARGET));
 }
 
@@ -46,7 +49,8 @@ CListCtrl& TargetList(CMainDlg& dialog) {
 //   zz00 ... zz39 beside the Desktop: rows below it, so that it can be scrolled to the top
 class MainDlgTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         desktop = folder.MakeFolder("Desktop");
         sets = folder.MakeFolder("Desktop/sets");
         WriteWave(desktop + "/scene.wav", 2);
@@ -59,7 +63,8 @@ protected:
         ::setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         if (previousDesktop) {
             ::setenv("XDG_DESKTOP_DIR", previousDesktop->c_str(), 1);
         } else {
@@ -68,7 +73,8 @@ protected:
     }
 
     // Runs the main window modally with steps inside its loop; the steps end it with Escape.
-    INT_PTR RunWindow(const std::function<void()>& steps) {
+    INT_PTR RunWindow(const std::function<void()>& steps)
+    {
         ui::test::Post([&] {
             steps();
             if (dialog.GetWidget() != nullptr) ui::test::PressKey(dialog.m_tree, VK_ESCAPE);
@@ -76,13 +82,15 @@ protected:
         return dialog.DoModal();
     }
 
-    std::string SelectedPath() {
+    std::string SelectedPath()
+    {
         char path[platform::kMaxPath + 1];
         dialog.m_tree.GetItemPath(dialog.m_tree.GetSelectedItem(), path);
         return path;
     }
 
-    HTREEITEM Child(HTREEITEM parent, const std::string& text) {
+    HTREEITEM Child(HTREEITEM parent, const std::string& text)
+    {
         for (HTREEITEM child = dialog.m_tree.GetChildItem(parent); child != nullptr;
              child = dialog.m_tree.GetNextSiblingItem(child)) {
             if (dialog.m_tree.GetItemText(child) == text) return child;
@@ -97,7 +105,8 @@ protected:
     CMainDlg dialog;
 };
 
-TEST_F(MainDlgTest, StartsWithTheTreeAtTheDesktopAndThePolyToMonoPageListingIt) {
+TEST_F(MainDlgTest, StartsWithTheTreeAtTheDesktopAndThePolyToMonoPageListingIt)
+{
     RunWindow([&] {
         EXPECT_EQ(dialog.GetWindowText(), "Trackmason");
         HTREEITEM computer = dialog.m_tree.GetRootItem();
@@ -129,7 +138,8 @@ TEST_F(MainDlgTest, StartsWithTheTreeAtTheDesktopAndThePolyToMonoPageListingIt) 
     });
 }
 
-TEST_F(MainDlgTest, TabsAndTreeHandTheSelectedFolderToTheVisiblePage) {
+TEST_F(MainDlgTest, TabsAndTreeHandTheSelectedFolderToTheVisiblePage)
+{
     RunWindow([&] {
         ui::test::ClickTab(dialog.m_tab, 1);
         EXPECT_FALSE(dialog.m_polyToMonoPage.IsWindowVisible());
@@ -161,7 +171,8 @@ TEST_F(MainDlgTest, TabsAndTreeHandTheSelectedFolderToTheVisiblePage) {
     });
 }
 
-TEST_F(MainDlgTest, AMissingDesktopFallsBackToTheHomeFolder) {
+TEST_F(MainDlgTest, AMissingDesktopFallsBackToTheHomeFolder)
+{
     const std::string home = folder.MakeFolder("home");
     WriteWave(home + "/at_home.wav", 2);
     const char* previousHome = std::getenv("HOME");
@@ -177,7 +188,8 @@ TEST_F(MainDlgTest, AMissingDesktopFallsBackToTheHomeFolder) {
     ::setenv("HOME", savedHome.c_str(), 1);
 }
 
-TEST_F(MainDlgTest, EnterAndEscapeInsideAPageLeaveTheWindowOpen) {
+TEST_F(MainDlgTest, EnterAndEscapeInsideAPageLeaveTheWindowOpen)
+{
     bool openAfterKeys = false;
     RunWindow([&] {
         ui::test::PressKey(dialog.m_polyToMonoPage.m_listFile, VK_RETURN);
@@ -197,11 +209,15 @@ struct EndingAction {
     INT_PTR expectedResult;
 };
 
-void PrintTo(const EndingAction& action, std::ostream* out) { *out << action.name; }
+void PrintTo(const EndingAction& action, std::ostream* out)
+{
+    *out << action.name;
+}
 
 class MainDlgEndingTest : public MainDlgTest, public testing::WithParamInterface<EndingAction> {};
 
-TEST_P(MainDlgEndingTest, EndsTheWindow) {
+TEST_P(MainDlgEndingTest, EndsTheWindow)
+{
     ui::test::Post([&] { GetParam().act(dialog); });
     EXPECT_EQ(dialog.DoModal(), GetParam().expectedResult);
     EXPECT_EQ(dialog.GetWidget(), nullptr);
@@ -217,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         EndingAction{"CloseBox", [](CMainDlg& d) { ui::test::CloseByWindowSystem(d); }, IDCANCEL}),
     [](const testing::TestParamInfo<EndingAction>& param) { return std::string(param.param.name); });
 
-TEST_F(MainDlgTest, HelpMenuAndSystemMenuOpenTheAboutBox) {
+TEST_F(MainDlgTest, HelpMenuAndSystemMenuOpenTheAboutBox)
+{
     std::vector<std::string> aboutCaptions;
     auto closeAboutWhenItRuns = [&] {
         ui::test::Post([&] {
@@ -246,7 +263,8 @@ TEST_F(MainDlgTest, HelpMenuAndSystemMenuOpenTheAboutBox) {
     EXPECT_EQ(aboutCaptions, (std::vector<std::string>{"About Trackmason", "About Trackmason"}));
 }
 
-TEST_F(MainDlgTest, TheApplicationRunsTheMainWindowAndEndsWithIt) {
+TEST_F(MainDlgTest, TheApplicationRunsTheMainWindowAndEndsWithIt)
+{
     CConvertApp app;
     EXPECT_STREQ(AfxGetAppName(), "Trackmason");
     bool mainWindowWasTheDialog = false;

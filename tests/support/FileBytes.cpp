@@ -28,8 +28,7 @@ bool CopyFileTo(const std::string& from, const std::string& to)
         return false;
     }
     // Fixtures are read-only; the copy is meant to be written.
-    std::filesystem::permissions(to, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
-                                 error);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, error);
     return !error;
 }
 

@@ -10,10 +10,10 @@ namespace testsupport {
 struct SndfileAudio {
     int channels = 0;
     int sampleRate = 0;
-    int64_t frames = 0;          // frames in the file, as libsndfile counts them
-    int format = 0;              // SF_FORMAT_* (major | subtype)
-    int bytesPerSample = 0;      // container width: 1, 2, 3, 4 (int or float) or 8 (double)
-    int bitsPerSample = 0;       // 8 * bytesPerSample
+    int64_t frames = 0;  // frames in the file, as libsndfile counts them
+    int format = 0;  // SF_FORMAT_* (major | subtype)
+    int bytesPerSample = 0;  // container width: 1, 2, 3, 4 (int or float) or 8 (double)
+    int bitsPerSample = 0;  // 8 * bytesPerSample
     bool isFloat = false;
     // Per channel, the frames read (all, or the first maxFrames): the samples' bytes as
     // they stand in the file (little-endian, unsigned for 8-bit) ...

@@ -7,7 +7,7 @@ namespace testsupport {
 
 class TempFolder {
 public:
-    TempFolder();   // <testing::TempDir()>trackmason-XXXXXX, unique per instance
+    TempFolder();  // <testing::TempDir()>trackmason-XXXXXX, unique per instance
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

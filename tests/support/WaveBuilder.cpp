@@ -40,8 +40,7 @@ uint64_t PatternValue(uint32_t frame, uint16_t channel)
 }
 
 // The GUID tail shared by the KSDATAFORMAT sub-types: xxxxxxxx-0000-0010-8000-00AA00389B71.
-constexpr uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                   0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 }  // namespace
 
@@ -61,8 +60,8 @@ WaveFormat WaveFormat::Float(uint16_t channels, uint32_t sampleRate, uint16_t bi
     return format;
 }
 
-WaveFormat WaveFormat::Extensible(uint16_t channels, uint16_t containerBits, uint32_t sampleRate,
-                                  uint16_t subFormat, uint16_t validBits)
+WaveFormat WaveFormat::Extensible(uint16_t channels, uint16_t containerBits, uint32_t sampleRate, uint16_t subFormat,
+                                  uint16_t validBits)
 {
     WaveFormat format = Pcm(channels, containerBits, sampleRate);
     format.formatTag = kTagExtensible;

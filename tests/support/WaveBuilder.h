@@ -37,11 +37,11 @@ struct WaveFormat {
     uint16_t channels = 2;
     uint32_t sampleRate = 48000;
     uint16_t bitsPerSample = 16;  // wBitsPerSample: 20 for 20-bit samples in 3-byte containers
-    uint16_t blockAlign = 0;      // 0: channels * container bytes
-    uint16_t fmtSize = 16;        // body length: 16, 18 (cbSize 0) or 40 (EXTENSIBLE); others cut or zero-fill
-    uint16_t validBits = 0;       // EXTENSIBLE only; 0: bitsPerSample
-    uint32_t channelMask = 0;     // EXTENSIBLE only
-    uint16_t subFormat = kTagPcm; // EXTENSIBLE only: the GUID's leading tag, PCM or float
+    uint16_t blockAlign = 0;  // 0: channels * container bytes
+    uint16_t fmtSize = 16;  // body length: 16, 18 (cbSize 0) or 40 (EXTENSIBLE); others cut or zero-fill
+    uint16_t validBits = 0;  // EXTENSIBLE only; 0: bitsPerSample
+    uint32_t channelMask = 0;  // EXTENSIBLE only
+    uint16_t subFormat = kTagPcm;  // EXTENSIBLE only: the GUID's leading tag, PCM or float
 
     static WaveFormat Pcm(uint16_t channels, uint16_t bitsPerSample, uint32_t sampleRate);
     // 32-bit IEEE float (tag 3), or 64-bit with bitsPerSample 64.
@@ -50,10 +50,10 @@ struct WaveFormat {
     static WaveFormat Extensible(uint16_t channels, uint16_t containerBits, uint32_t sampleRate,
                                  uint16_t subFormat = kTagPcm, uint16_t validBits = 0);
 
-    uint16_t BlockAlign() const;       // blockAlign, or the value it stands for when 0
-    uint16_t ContainerBytes() const;   // bytes of one sample: (bitsPerSample + 7) / 8
-    bool IsFloat() const;              // tag 3, or EXTENSIBLE with the float sub-format
-    std::vector<uint8_t> Body() const; // the fmt chunk's body, fmtSize bytes
+    uint16_t BlockAlign() const;  // blockAlign, or the value it stands for when 0
+    uint16_t ContainerBytes() const;  // bytes of one sample: (bitsPerSample + 7) / 8
+    bool IsFloat() const;  // tag 3, or EXTENSIBLE with the float sub-format
+    std::vector<uint8_t> Body() const;  // the fmt chunk's body, fmtSize bytes
 };
 
 // The deterministic sample pattern: the bytes of frame f, channel c in format's container
@@ -85,15 +85,15 @@ public:
 
     // Modifiers of the chunk added last.
     WaveBuilder& StatedSize(uint32_t size);  // the size field says this, whatever the body holds
-    WaveBuilder& NoPad();                    // an odd body gets no pad byte
-    WaveBuilder& PadByte(uint8_t value);     // an odd body's pad byte is this instead of 0
+    WaveBuilder& NoPad();  // an odd body gets no pad byte
+    WaveBuilder& PadByte(uint8_t value);  // an odd body's pad byte is this instead of 0
 
     // The RIFF header.
-    WaveBuilder& RiffSize(uint32_t size);        // instead of file length - 8
-    WaveBuilder& RiffId(std::string_view id);    // "RF64", "RIFX", ...
+    WaveBuilder& RiffSize(uint32_t size);  // instead of file length - 8
+    WaveBuilder& RiffId(std::string_view id);  // "RF64", "RIFX", ...
     WaveBuilder& FormType(std::string_view form);
-    WaveBuilder& NoRiffHeader();                 // the file begins with the first chunk
-    WaveBuilder& TruncateTo(std::size_t length); // cut the finished bytes to this length
+    WaveBuilder& NoRiffHeader();  // the file begins with the first chunk
+    WaveBuilder& TruncateTo(std::size_t length);  // cut the finished bytes to this length
 
     // The chunks without the RIFF header, as they stand inside it.
     std::vector<uint8_t> Body() const;

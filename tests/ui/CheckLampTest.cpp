@@ -21,7 +21,8 @@ public:
 
     class CountingLamp : public CCheckLamp {
     public:
-        void DrawItem(LPDRAWITEMSTRUCT drawItem) override {
+        void DrawItem(LPDRAWITEMSTRUCT drawItem) override
+        {
             ++paints;
             CCheckLamp::DrawItem(drawItem);
         }
@@ -35,7 +36,8 @@ protected:
 };
 
 // True when the top left 16 x 16 pixels of image are exactly the bitmap's.
-testing::AssertionResult ShowsBitmap(const QImage& image, int bitmapId) {
+testing::AssertionResult ShowsBitmap(const QImage& image, int bitmapId)
+{
     const res::BitmapData* bitmap = res::FindBitmap(bitmapId);
     if (bitmap == nullptr) return testing::AssertionFailure() << "no bitmap " << bitmapId;
     if (image.width() < bitmap->width || image.height() < bitmap->height) {
@@ -58,7 +60,8 @@ testing::AssertionResult ShowsBitmap(const QImage& image, int bitmapId) {
 
 class CheckLampStateTest : public testing::TestWithParam<std::pair<int, int>> {};
 
-TEST_P(CheckLampStateTest, PaintsTheBitmapOfItsState) {
+TEST_P(CheckLampStateTest, PaintsTheBitmapOfItsState)
+{
     const auto [state, bitmapId] = GetParam();
     LampPage page;
     ASSERT_TRUE(page.Create(IDD_MONOTOPOLY_DIALOG));
@@ -73,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(States, CheckLampStateTest,
                          testing::Values(std::pair{0, IDB_LAMP_OFF}, std::pair{1, IDB_LAMP_ON},
                                          std::pair{2, IDB_LAMP_ON}, std::pair{-1, IDB_LAMP_ON}));
 
-TEST(CheckLampTest, ControlLargerThanTheLampKeepsItAtTheTopLeftCorner) {
+TEST(CheckLampTest, ControlLargerThanTheLampKeepsItAtTheTopLeftCorner)
+{
     LampPage page;
     ASSERT_TRUE(page.Create(IDD_MONOTOPOLY_DIALOG));
     page.m_lamp.MoveWindow(0, 0, 40, 30);
@@ -88,7 +92,8 @@ TEST(CheckLampTest, ControlLargerThanTheLampKeepsItAtTheTopLeftCorner) {
     EXPECT_NE(image.pixel(8, 20), image.pixel(8, 8));
 }
 
-TEST(CheckLampTest, LitThenUnlitBeforeTheNextPaintPaintsUnlitOnce) {
+TEST(CheckLampTest, LitThenUnlitBeforeTheNextPaintPaintsUnlitOnce)
+{
     LampPage page;
     ASSERT_TRUE(page.Create(IDD_MONOTOPOLY_DIALOG));
     page.ShowWindow(SW_SHOW);

@@ -31,8 +31,8 @@ public:
 
     struct Seen {
         UINT code;
-        int item;        // the row of the notification (-1 when none)
-        int selected;    // the first selected row when the handler ran
+        int item;  // the row of the notification (-1 when none)
+        int selected;  // the first selected row when the handler ran
         WORD key = 0;
     };
 
@@ -40,7 +40,8 @@ public:
     CListCtrl m_listFile;
     std::vector<Seen> seen;
 
-    void Fill(CListCtrl& list, int rows) {
+    void Fill(CListCtrl& list, int rows)
+    {
         list.InsertColumn(0, "File Name", LVCFMT_LEFT, 100);
         list.InsertColumn(1, "Path", LVCFMT_LEFT, 100);
         for (int row = 0; row < rows; ++row) list.InsertItem(row, ("take_" + std::to_string(row) + ".wav").c_str());
@@ -48,12 +49,14 @@ public:
     }
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override {
+    void DoDataExchange(CDataExchange* pDX) override
+    {
         DDX_Control(pDX, IDC_LIST_SOURCE, m_listSource);
         DDX_Control(pDX, IDC_LIST_FILE, m_listFile);
     }
 
-    const MessageMap* GetMessageMap() const override {
+    const MessageMap* GetMessageMap() const override
+    {
         static const MessageMap map(CDialog::GetMessageMap(),
                                     {
                                         MapNotify(NM_CLICK, IDC_LIST_SOURCE, &ListPage::OnSourceNotify),
@@ -65,7 +68,8 @@ protected:
     }
 
 private:
-    void OnSourceNotify(NMHDR* header, LRESULT* result) {
+    void OnSourceNotify(NMHDR* header, LRESULT* result)
+    {
         Seen entry{header->code, -1, m_listSource.GetNextItem(-1, LVNI_SELECTED)};
         if (header->code == LVN_KEYDOWN) entry.key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
         if (header->code == LVN_ITEMCHANGED) {
@@ -73,7 +77,8 @@ private:
             if (!(change->uNewState & LVIS_SELECTED)) return;  // keep the rows that became selected
             entry.item = change->iItem;
         }
-        if (header->code == NM_CLICK || header->code == NM_RCLICK) entry.item = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
+        if (header->code == NM_CLICK || header->code == NM_RCLICK)
+            entry.item = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
         seen.push_back(entry);
         *result = 0;
     }
@@ -81,14 +86,16 @@ private:
 
 class ListCtrlTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(page.Create(IDD_POLYTOMONO_DIALOG));
         page.ShowWindow(SW_SHOW);
         page.Fill(page.m_listSource, 3);
         page.Fill(page.m_listFile, 4);
     }
 
-    std::vector<UINT> Codes() const {
+    std::vector<UINT> Codes() const
+    {
         std::vector<UINT> codes;
         for (const ListPage::Seen& entry : page.seen) codes.push_back(entry.code);
         return codes;
@@ -97,7 +104,8 @@ protected:
     ListPage page;
 };
 
-TEST_F(ListCtrlTest, RowsKeepTheirTextsAndPointerSizedItemData) {
+TEST_F(ListCtrlTest, RowsKeepTheirTextsAndPointerSizedItemData)
+{
     CListCtrl& list = page.m_listSource;
     int records[2] = {};
     list.SetItemData(0, reinterpret_cast<DWORD_PTR>(&records[0]));
@@ -116,7 +124,8 @@ TEST_F(ListCtrlTest, RowsKeepTheirTextsAndPointerSizedItemData) {
     EXPECT_EQ(list.GetExtendedStyle(), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 }
 
-TEST_F(ListCtrlTest, ClickSelectsTheRowBeforeTheClickNotificationAndEmptySpaceClearsIt) {
+TEST_F(ListCtrlTest, ClickSelectsTheRowBeforeTheClickNotificationAndEmptySpaceClearsIt)
+{
     ui::test::ClickListRow(page.m_listSource, 1);
     ui::test::ClickListRow(page.m_listSource, 2, true);
     ui::test::ClickListEmpty(page.m_listSource);
@@ -136,7 +145,8 @@ TEST_F(ListCtrlTest, ClickSelectsTheRowBeforeTheClickNotificationAndEmptySpaceCl
     EXPECT_EQ(page.m_listSource.GetSelectionMark(), 2);  // the row the user selected last
 }
 
-TEST_F(ListCtrlTest, KeyDownArrivesBeforeTheListMovesItsSelection) {
+TEST_F(ListCtrlTest, KeyDownArrivesBeforeTheListMovesItsSelection)
+{
     ui::test::ClickListRow(page.m_listSource, 0);
     page.seen.clear();
 
@@ -150,7 +160,8 @@ TEST_F(ListCtrlTest, KeyDownArrivesBeforeTheListMovesItsSelection) {
     EXPECT_EQ(page.m_listSource.GetSelectionMark(), 1);
 }
 
-TEST_F(ListCtrlTest, EverySelectionChangeIsReportedAlsoForKeysThatPagesDoNotFollow) {
+TEST_F(ListCtrlTest, EverySelectionChangeIsReportedAlsoForKeysThatPagesDoNotFollow)
+{
     ui::test::ClickListRow(page.m_listSource, 0);
     page.seen.clear();
 
@@ -161,7 +172,8 @@ TEST_F(ListCtrlTest, EverySelectionChangeIsReportedAlsoForKeysThatPagesDoNotFoll
     EXPECT_EQ(page.seen[1].selected, 2);
 }
 
-TEST_F(ListCtrlTest, SelectionByProgramKeepsOneRowInASingleSelectionList) {
+TEST_F(ListCtrlTest, SelectionByProgramKeepsOneRowInASingleSelectionList)
+{
     page.m_listSource.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     page.m_listSource.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(page.m_listSource.GetSelectedCount(), 1u);
@@ -180,7 +192,8 @@ TEST_F(ListCtrlTest, SelectionByProgramKeepsOneRowInASingleSelectionList) {
     EXPECT_EQ(files.GetSelectedCount(), 0u);
 }
 
-TEST_F(ListCtrlTest, SelectionMarkFollowsItsRowAndGoesWithIt) {
+TEST_F(ListCtrlTest, SelectionMarkFollowsItsRowAndGoesWithIt)
+{
     ui::test::ClickListRow(page.m_listSource, 2);
     page.m_listSource.DeleteItem(0);
     EXPECT_EQ(page.m_listSource.GetSelectionMark(), 1);
@@ -188,14 +201,15 @@ TEST_F(ListCtrlTest, SelectionMarkFollowsItsRowAndGoesWithIt) {
     EXPECT_EQ(page.m_listSource.GetSelectionMark(), -1);
 }
 
-TEST(TextBufferTest, CopiesCutAtTheBufferWithoutSplittingACharacter) {
+TEST(TextBufferTest, CopiesCutAtTheBufferWithoutSplittingACharacter)
+{
     struct Case {
         const char* text;
         int maxCount;
         const char* expected;
     };
     const Case cases[] = {
-        {"take.wav", 9, "take.wav"}, {"take.wav", 5, "take"},   {"t\xC3\xA9te", 3, "t"},  // é is two bytes
+        {"take.wav", 9, "take.wav"},     {"take.wav", 5, "take"}, {"t\xC3\xA9te", 3, "t"},  // é is two bytes
         {"t\xC3\xA9te", 4, "t\xC3\xA9"}, {"abc", 1, ""},
     };
     for (const Case& c : cases) {
@@ -220,12 +234,14 @@ public:
     LRESULT expandingResult = 0;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override {
+    void DoDataExchange(CDataExchange* pDX) override
+    {
         DDX_Control(pDX, IDC_TREE_DIRECTORY, m_tree);
         DDX_Control(pDX, IDC_TAB_MODE, m_tab);
     }
 
-    const MessageMap* GetMessageMap() const override {
+    const MessageMap* GetMessageMap() const override
+    {
         static const MessageMap map(CDialog::GetMessageMap(),
                                     {
                                         MapNotify(TVN_ITEMEXPANDING, IDC_TREE_DIRECTORY, &TreeAndTabs::OnExpanding),
@@ -237,7 +253,8 @@ protected:
 
 private:
     // Lists "a" and "b" afresh each time, as the folder tree lists a folder's subfolders.
-    void OnExpanding(NMHDR* header, LRESULT* result) {
+    void OnExpanding(NMHDR* header, LRESULT* result)
+    {
         auto* change = reinterpret_cast<NMTREEVIEW*>(header);
         expanding.push_back(m_tree.GetItemText(change->itemNew.hItem));
         if (change->itemNew.hItem != lazyItem) return;
@@ -252,7 +269,8 @@ private:
         }
         *result = expandingResult;
     }
-    void OnSelChanged(NMHDR* header, LRESULT*) {
+    void OnSelChanged(NMHDR* header, LRESULT*)
+    {
         selections.push_back(reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem);
     }
     void OnTabChange(NMHDR*, LRESULT*) { tabChanges.push_back(m_tab.GetCurSel()); }
@@ -260,7 +278,8 @@ private:
 
 class TreeCtrlTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(window.Create(IDD_TRACKMASON_DIALOG));
         window.ShowWindow(SW_SHOW);
         systemIcons.Attach(GetSystemImageList());
@@ -273,7 +292,8 @@ protected:
         window.lazyItem = folder;
     }
 
-    std::vector<std::string> ChildTexts(HTREEITEM parent) {
+    std::vector<std::string> ChildTexts(HTREEITEM parent)
+    {
         std::vector<std::string> texts;
         for (HTREEITEM child = window.m_tree.GetChildItem(parent); child != nullptr;
              child = window.m_tree.GetNextSiblingItem(child)) {
@@ -288,7 +308,8 @@ protected:
     HTREEITEM folder = nullptr;
 };
 
-TEST_F(TreeCtrlTest, OpeningAnItemLetsTheHandlerReplaceThePlaceholderEachTime) {
+TEST_F(TreeCtrlTest, OpeningAnItemLetsTheHandlerReplaceThePlaceholderEachTime)
+{
     ui::test::ToggleTreeItem(window.m_tree, folder);
     EXPECT_EQ(ChildTexts(folder), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(window.m_tree.GetItemState(folder, TVIS_EXPANDED));
@@ -300,14 +321,16 @@ TEST_F(TreeCtrlTest, OpeningAnItemLetsTheHandlerReplaceThePlaceholderEachTime) {
     EXPECT_EQ(ChildTexts(folder), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(TreeCtrlTest, NonzeroResultOfTheExpandingHandlerKeepsTheItemClosed) {
+TEST_F(TreeCtrlTest, NonzeroResultOfTheExpandingHandlerKeepsTheItemClosed)
+{
     window.expandingResult = 1;
     ui::test::ToggleTreeItem(window.m_tree, folder);
     EXPECT_FALSE(window.m_tree.GetItemState(folder, TVIS_EXPANDED));
     EXPECT_EQ(ChildTexts(folder), (std::vector<std::string>{""}));
 }
 
-TEST_F(TreeCtrlTest, SortedInsertionIgnoresCaseAndOtherPlacesAreKept) {
+TEST_F(TreeCtrlTest, SortedInsertionIgnoresCaseAndOtherPlacesAreKept)
+{
     HTREEITEM parent = window.m_tree.InsertItem("sorted", root);
     for (const char* name : {"beta", "Alpha", "gamma", "Delta"}) window.m_tree.InsertItem(name, parent, TVI_SORT);
     HTREEITEM first = window.m_tree.InsertItem("zz-first", parent, TVI_FIRST);
@@ -320,7 +343,8 @@ TEST_F(TreeCtrlTest, SortedInsertionIgnoresCaseAndOtherPlacesAreKept) {
     EXPECT_EQ(window.m_tree.GetParentItem(root), nullptr);
 }
 
-TEST_F(TreeCtrlTest, SelectionIsAnnouncedAndShowsTheSelectedImage) {
+TEST_F(TreeCtrlTest, SelectionIsAnnouncedAndShowsTheSelectedImage)
+{
     window.m_tree.SelectItem(folder);
     ui::test::ClickTreeItem(window.m_tree, root);
 
@@ -333,7 +357,8 @@ TEST_F(TreeCtrlTest, SelectionIsAnnouncedAndShowsTheSelectedImage) {
     EXPECT_EQ(item->icon(0).cacheKey(), ImageListIcon(GetSystemImageList(), kIconFolder)->cacheKey());
 }
 
-TEST_F(TreeCtrlTest, FirstVisibleItemFollowsSelectSetFirstVisible) {
+TEST_F(TreeCtrlTest, FirstVisibleItemFollowsSelectSetFirstVisible)
+{
     ui::test::ToggleTreeItem(window.m_tree, folder);
     HTREEITEM last = nullptr;
     for (int i = 0; i < 200; ++i) last = window.m_tree.InsertItem(("x" + std::to_string(i)).c_str(), root);
@@ -344,7 +369,8 @@ TEST_F(TreeCtrlTest, FirstVisibleItemFollowsSelectSetFirstVisible) {
     EXPECT_EQ(window.m_tree.GetFirstVisibleItem(), folder);
 }
 
-TEST_F(TreeCtrlTest, AClickReachesADeepItemWiderThanTheTree) {
+TEST_F(TreeCtrlTest, AClickReachesADeepItemWiderThanTheTree)
+{
     HTREEITEM deep = root;
     for (int level = 0; level < 6; ++level) {
         const std::string name = "level-" + std::to_string(level) + "-with-a-name-much-wider-than-the-tree";
@@ -362,14 +388,16 @@ class SelfFillingTree : public CTreeCtrl {
 public:
     int expansions = 0;
 
-    const MessageMap* GetMessageMap() const override {
+    const MessageMap* GetMessageMap() const override
+    {
         static const MessageMap map(CTreeCtrl::GetMessageMap(),
                                     {MapNotifyReflect(TVN_ITEMEXPANDING, &SelfFillingTree::OnExpanding)});
         return &map;
     }
 
 private:
-    void OnExpanding(NMHDR*, LRESULT* result) {
+    void OnExpanding(NMHDR*, LRESULT* result)
+    {
         ++expansions;
         *result = 0;
     }
@@ -383,9 +411,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_TREE_DIRECTORY, m_tree); }
-    const MessageMap* GetMessageMap() const override {
-        static const MessageMap map(CDialog::GetMessageMap(),
-                                    {MapNotify(TVN_ITEMEXPANDING, IDC_TREE_DIRECTORY, &SelfFillingTreeWindow::OnExpanding)});
+    const MessageMap* GetMessageMap() const override
+    {
+        static const MessageMap map(CDialog::GetMessageMap(), {MapNotify(TVN_ITEMEXPANDING, IDC_TREE_DIRECTORY,
+                                                                         &SelfFillingTreeWindow::OnExpanding)});
         return &map;
     }
 
@@ -393,7 +422,8 @@ private:
     void OnExpanding(NMHDR*, LRESULT*) { ++dialogExpansions; }
 };
 
-TEST(TreeReflectionTest, TheTreesOwnClassTakesItsExpandingNotificationInsteadOfTheDialog) {
+TEST(TreeReflectionTest, TheTreesOwnClassTakesItsExpandingNotificationInsteadOfTheDialog)
+{
     SelfFillingTreeWindow window;
     ASSERT_TRUE(window.Create(IDD_TRACKMASON_DIALOG));
     HTREEITEM root = window.m_tree.InsertItem("Computer");
@@ -405,7 +435,8 @@ TEST(TreeReflectionTest, TheTreesOwnClassTakesItsExpandingNotificationInsteadOfT
     EXPECT_EQ(window.dialogExpansions, 0);
 }
 
-TEST(TabCtrlTest, OnlyTheUsersChoiceOfATabIsAnnounced) {
+TEST(TabCtrlTest, OnlyTheUsersChoiceOfATabIsAnnounced)
+{
     TreeAndTabs window;
     ASSERT_TRUE(window.Create(IDD_TRACKMASON_DIALOG));
     window.ShowWindow(SW_SHOW);
@@ -430,7 +461,8 @@ struct BarCase {
 
 class ProgressScaleTest : public testing::TestWithParam<BarCase> {};
 
-TEST_P(ProgressScaleTest, PositionIsShownOnTheFixedScaleForAny32BitRange) {
+TEST_P(ProgressScaleTest, PositionIsShownOnTheFixedScaleForAny32BitRange)
+{
     const BarCase& c = GetParam();
     CDialog dialog(IDD_PROGRESS_DIALOG);
     ASSERT_TRUE(dialog.Create(IDD_PROGRESS_DIALOG));
@@ -445,11 +477,12 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ProgressScaleTest,
                                          BarCase{0, 4'294'967'295u, 2'147'483'648u, 32767},
                                          BarCase{0, 4'294'967'295u, 4'294'967'295u, 65535},
                                          BarCase{1000, 3000, 2000, 32767},
-                                         BarCase{1000, 3000, 10, 0},             // below: the lower bound
-                                         BarCase{0, 100, 500, 65535},            // above: the upper bound
-                                         BarCase{5, 5, 5, 0}));                  // an empty range shows empty
+                                         BarCase{1000, 3000, 10, 0},  // below: the lower bound
+                                         BarCase{0, 100, 500, 65535},  // above: the upper bound
+                                         BarCase{5, 5, 5, 0}));  // an empty range shows empty
 
-TEST(ProgressCtrlTest, PositionsThatLeaveTheShownValueAloneNeedNoUiThread) {
+TEST(ProgressCtrlTest, PositionsThatLeaveTheShownValueAloneNeedNoUiThread)
+{
     CDialog dialog(IDD_PROGRESS_DIALOG);
     ASSERT_TRUE(dialog.Create(IDD_PROGRESS_DIALOG));
     auto* bar = static_cast<CProgressCtrl*>(dialog.GetDlgItem(IDC_PROGRESS));
@@ -462,7 +495,8 @@ TEST(ProgressCtrlTest, PositionsThatLeaveTheShownValueAloneNeedNoUiThread) {
         for (uint32_t position = 0; position < 60'000; ++position) bar->SetPos(position);  // all shown as 0
     });
     const bool finishedAlone = worker.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    if (!finishedAlone) ui::test::WaitFor([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    if (!finishedAlone)
+        ui::test::WaitFor([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
 
     EXPECT_TRUE(finishedAlone);
     EXPECT_EQ(bar->GetPos(), 59'999u);

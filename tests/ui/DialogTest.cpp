@@ -27,11 +27,12 @@ namespace {
 // falls back to), 8 points at 96 dpi.
 constexpr DialogBaseUnits kDejaVu8 = {7, 13};
 
-bool FontIsTheKnownOne() {
+bool FontIsTheKnownOne()
+{
     const QFont font = DialogFont("MS Shell Dlg", 8);
     const DialogBaseUnits units = MeasureDialogFont(font);
-    return QFontInfo(font).family() == QStringLiteral("DejaVu Sans") && units.averageCharWidth == kDejaVu8.averageCharWidth &&
-           units.charHeight == kDejaVu8.charHeight;
+    return QFontInfo(font).family() == QStringLiteral("DejaVu Sans") &&
+           units.averageCharWidth == kDejaVu8.averageCharWidth && units.charHeight == kDejaVu8.charHeight;
 }
 
 struct PlacedControl {
@@ -40,13 +41,15 @@ struct PlacedControl {
     CRect pixels;  // in the dialog's client area
 };
 
-void PrintTo(const PlacedControl& control, std::ostream* out) {
+void PrintTo(const PlacedControl& control, std::ostream* out)
+{
     *out << "template " << control.templateId << " control " << control.controlId;
 }
 
 class TemplateGeometryTest : public testing::TestWithParam<PlacedControl> {};
 
-TEST_P(TemplateGeometryTest, ControlStandsAtItsDialogUnitsInPixels) {
+TEST_P(TemplateGeometryTest, ControlStandsAtItsDialogUnitsInPixels)
+{
     if (!FontIsTheKnownOne()) GTEST_SKIP() << "the dialog font is not DejaVu Sans 8 pt at 96 dpi";
     const PlacedControl& expected = GetParam();
     CDialog dialog(expected.templateId);
@@ -64,13 +67,15 @@ TEST_P(TemplateGeometryTest, ControlStandsAtItsDialogUnitsInPixels) {
 // x = units * 7 / 4 and y = units * 13 / 8, each rounded half away from zero.
 INSTANTIATE_TEST_SUITE_P(
     Templates, TemplateGeometryTest,
-    testing::Values(PlacedControl{IDD_PROGRESS_DIALOG, IDC_PROGRESS, {21, 49, 21 + 273, 49 + 20}},     // 12,30 156x12
-                    PlacedControl{IDD_PROGRESS_DIALOG, IDC_BUTTON_CANCEL, {168, 80, 168 + 116, 80 + 20}},  // 96,49 66x12
-                    PlacedControl{IDD_POLYTOMONO_DIALOG, IDC_LIST_FILE, {21, 29, 21 + 431, 29 + 107}},  // 12,18 246x66
-                    PlacedControl{IDD_POLYTOMONO_DIALOG, IDC_EDIT_OUTFOLDER, {221, 371, 221 + 221, 371 + 20}},
-                    PlacedControl{IDD_MONOTOPOLY_DIALOG, IDC_LAMP_CH1, {357, 49, 357 + 21, 49 + 20}}));
+    testing::Values(
+        PlacedControl{IDD_PROGRESS_DIALOG, IDC_PROGRESS, {21, 49, 21 + 273, 49 + 20}},  // 12,30 156x12
+        PlacedControl{IDD_PROGRESS_DIALOG, IDC_BUTTON_CANCEL, {168, 80, 168 + 116, 80 + 20}},  // 96,49 66x12
+        PlacedControl{IDD_POLYTOMONO_DIALOG, IDC_LIST_FILE, {21, 29, 21 + 431, 29 + 107}},  // 12,18 246x66
+        PlacedControl{IDD_POLYTOMONO_DIALOG, IDC_EDIT_OUTFOLDER, {221, 371, 221 + 221, 371 + 20}},
+        PlacedControl{IDD_MONOTOPOLY_DIALOG, IDC_LAMP_CH1, {357, 49, 357 + 21, 49 + 20}}));
 
-TEST(TemplateGeometryTest, ClientAreaHasTheTemplateSizeInPixels) {
+TEST(TemplateGeometryTest, ClientAreaHasTheTemplateSizeInPixels)
+{
     if (!FontIsTheKnownOne()) GTEST_SKIP() << "the dialog font is not DejaVu Sans 8 pt at 96 dpi";
     CDialog dialog(IDD_PROGRESS_DIALOG);
     ASSERT_TRUE(dialog.Create(IDD_PROGRESS_DIALOG));
@@ -86,11 +91,15 @@ struct EndingAction {
     INT_PTR expectedResult;
 };
 
-void PrintTo(const EndingAction& action, std::ostream* out) { *out << action.name; }
+void PrintTo(const EndingAction& action, std::ostream* out)
+{
+    *out << action.name;
+}
 
 class DialogEndingTest : public testing::TestWithParam<EndingAction> {};
 
-TEST_P(DialogEndingTest, KeysButtonsAndTheWindowSystemEndTheDialogAsOnTheOriginalPlatform) {
+TEST_P(DialogEndingTest, KeysButtonsAndTheWindowSystemEndTheDialogAsOnTheOriginalPlatform)
+{
     const EndingAction& action = GetParam();
     CDialog dialog(IDD_ABOUTBOX);
     ui::test::Post([&] { action.act(dialog); });
@@ -100,21 +109,22 @@ TEST_P(DialogEndingTest, KeysButtonsAndTheWindowSystemEndTheDialogAsOnTheOrigina
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, DialogEndingTest,
-    testing::Values(
-        EndingAction{"Escape", [](CDialog& d) { ui::test::PressKey(d, VK_ESCAPE); }, IDCANCEL},
-        EndingAction{"Enter", [](CDialog& d) { ui::test::PressKey(d, VK_RETURN); }, IDOK},
-        EndingAction{"ClickOk", [](CDialog& d) { ui::test::Click(*d.GetDlgItem(IDOK)); }, IDOK},
-        EndingAction{"WindowSystemClose", [](CDialog& d) { ui::test::CloseByWindowSystem(d); }, IDCANCEL},
-        EndingAction{"AltF4", [](CDialog& d) { ui::test::PressKey(d, VK_F4); }, IDCANCEL},
-        EndingAction{"PostedClose", [](CDialog& d) { d.PostMessage(WM_CLOSE); }, IDCANCEL},
-        EndingAction{"EndDialog", [](CDialog& d) { d.EndDialog(42); }, 42}),
+    testing::Values(EndingAction{"Escape", [](CDialog& d) { ui::test::PressKey(d, VK_ESCAPE); }, IDCANCEL},
+                    EndingAction{"Enter", [](CDialog& d) { ui::test::PressKey(d, VK_RETURN); }, IDOK},
+                    EndingAction{"ClickOk", [](CDialog& d) { ui::test::Click(*d.GetDlgItem(IDOK)); }, IDOK},
+                    EndingAction{"WindowSystemClose", [](CDialog& d) { ui::test::CloseByWindowSystem(d); }, IDCANCEL},
+                    EndingAction{"AltF4", [](CDialog& d) { ui::test::PressKey(d, VK_F4); }, IDCANCEL},
+                    EndingAction{"PostedClose", [](CDialog& d) { d.PostMessage(WM_CLOSE); }, IDCANCEL},
+                    EndingAction{"EndDialog", [](CDialog& d) { d.EndDialog(42); }, 42}),
     [](const testing::TestParamInfo<EndingAction>& param) { return std::string(param.param.name); });
 
-TEST(DialogTest, CloseRequestPostedDuringInitialisationEndsTheDialog) {
+TEST(DialogTest, CloseRequestPostedDuringInitialisationEndsTheDialog)
+{
     class FailingInit : public CDialog {
     public:
         FailingInit() : CDialog(IDD_ABOUTBOX) {}
-        BOOL OnInitDialog() override {
+        BOOL OnInitDialog() override
+        {
             CDialog::OnInitDialog();
             PostMessage(WM_CLOSE);
             return TRUE;
@@ -123,18 +133,21 @@ TEST(DialogTest, CloseRequestPostedDuringInitialisationEndsTheDialog) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
-TEST(DialogTest, SystemMenuCarriesAppendedItemsToOnSysCommand) {
+TEST(DialogTest, SystemMenuCarriesAppendedItemsToOnSysCommand)
+{
     class WithAbout : public CDialog {
     public:
         WithAbout() : CDialog(IDD_ABOUTBOX) {}
-        BOOL OnInitDialog() override {
+        BOOL OnInitDialog() override
+        {
             CDialog::OnInitDialog();
             CMenu* menu = GetSystemMenu(FALSE);
             menu->AppendMenu(MF_SEPARATOR);
             menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, "&About Trackmason...");
             return TRUE;
         }
-        void OnSysCommand(UINT id, LPARAM lParam) override {
+        void OnSysCommand(UINT id, LPARAM lParam) override
+        {
             commands.push_back(id);
             CDialog::OnSysCommand(id, lParam);
         }
@@ -152,11 +165,13 @@ TEST(DialogTest, SystemMenuCarriesAppendedItemsToOnSysCommand) {
     EXPECT_EQ(dialog.commands, (std::vector<UINT>{IDM_ABOUTBOX, SC_CLOSE}));
 }
 
-TEST(DialogTest, AltSpaceOpensTheSystemMenuAlsoFromATreeViewWithTheFocus) {
+TEST(DialogTest, AltSpaceOpensTheSystemMenuAlsoFromATreeViewWithTheFocus)
+{
     class WithTree : public CDialog {
     public:
         WithTree() : CDialog(IDD_TRACKMASON_DIALOG) {}
-        void OnSysCommand(UINT id, LPARAM lParam) override {
+        void OnSysCommand(UINT id, LPARAM lParam) override
+        {
             commands.push_back(id);
             CDialog::OnSysCommand(id, lParam);
         }
@@ -203,13 +218,15 @@ public:
     void OnShowWindow(bool show) override { shows.push_back(show); }
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override {
+    void DoDataExchange(CDataExchange* pDX) override
+    {
         for (int k = 0; k < 8; ++k) DDX_Control(pDX, IDC_CHECK_CH1 + k, m_checkCh[k]);
         DDX_Control(pDX, IDC_EDIT_OUTFOLDER, m_editOutFolder);
         DDX_Text(pDX, IDC_EDIT_OUTFOLDER, m_strOutFolder);
     }
 
-    const MessageMap* GetMessageMap() const override {
+    const MessageMap* GetMessageMap() const override
+    {
         static const MessageMap map(CDialog::GetMessageMap(),
                                     {
                                         MapClicked(IDC_BUTTON_ALL, &RecordingPage::OnAll),
@@ -220,13 +237,15 @@ protected:
 
 private:
     void OnAll() { ++allClicks; }
-    void OnChannel(UINT id) {
+    void OnChannel(UINT id)
+    {
         clickedChannels.push_back(id);
         checkStatesSeen.push_back(m_checkCh[id - IDC_CHECK_CH1].GetCheck());
     }
 };
 
-TEST(MessageMapTest, ButtonClicksReachTheirHandlersWithTheCheckAlreadyChanged) {
+TEST(MessageMapTest, ButtonClicksReachTheirHandlersWithTheCheckAlreadyChanged)
+{
     RecordingPage page;
     ASSERT_TRUE(page.Create(IDD_POLYTOMONO_DIALOG));
 
@@ -240,7 +259,8 @@ TEST(MessageMapTest, ButtonClicksReachTheirHandlersWithTheCheckAlreadyChanged) {
     EXPECT_EQ(page.checkStatesSeen, (std::vector<int>{BST_CHECKED, BST_UNCHECKED, BST_CHECKED}));
 }
 
-TEST(DataExchangeTest, ControlNumbersFindTheBoundMembersAndTextsMoveBothWays) {
+TEST(DataExchangeTest, ControlNumbersFindTheBoundMembersAndTextsMoveBothWays)
+{
     RecordingPage page;
     page.m_strOutFolder = "/srv/out";
     ASSERT_TRUE(page.Create(IDD_POLYTOMONO_DIALOG));
@@ -260,7 +280,8 @@ TEST(DataExchangeTest, ControlNumbersFindTheBoundMembersAndTextsMoveBothWays) {
     EXPECT_EQ(page.m_strOutFolder, "/srv/out/take");
 }
 
-TEST(DialogTest, ShowWindowReportsOnlyChangesOfVisibility) {
+TEST(DialogTest, ShowWindowReportsOnlyChangesOfVisibility)
+{
     RecordingPage page;
     ASSERT_TRUE(page.Create(IDD_POLYTOMONO_DIALOG));
     EXPECT_FALSE(page.IsWindowVisible());  // the template is not visible
@@ -272,7 +293,8 @@ TEST(DialogTest, ShowWindowReportsOnlyChangesOfVisibility) {
     EXPECT_EQ(page.shows, (std::vector<bool>{true, false}));
 }
 
-TEST(RadioButtonTest, ClickChecksOneOfTheGroupAndSetCheckTouchesOnlyItsButton) {
+TEST(RadioButtonTest, ClickChecksOneOfTheGroupAndSetCheckTouchesOnlyItsButton)
+{
     CDialog page(IDD_MONOTOPOLY_DIALOG);
     ASSERT_TRUE(page.Create(IDD_MONOTOPOLY_DIALOG));
     auto radio = [&](int id) { return static_cast<CButton*>(page.GetDlgItem(id)); };

@@ -10,7 +10,8 @@ namespace {
 
 class HalfWayJob : public CConvertJob {
 public:
-    void RunConvert(IStatusLine* line1, IStatusLine* line2, IProgressBar* progress, CancelFlag* cancel) override {
+    void RunConvert(IStatusLine* line1, IStatusLine* line2, IProgressBar* progress, CancelFlag* cancel) override
+    {
         line1->SetText("Poly to Mono");
         line2->SetText("Scene12_Take3.wav\tCH3 Convert...");
         progress->SetRange(0, 1'000'000);
@@ -24,7 +25,8 @@ public:
 
 class DemoApp : public CWinApp {
 public:
-    BOOL InitInstance() override {
+    BOOL InitInstance() override
+    {
         HalfWayJob job;
         CProgressDlg dialog;
         dialog.SetJob(&job);
@@ -37,4 +39,7 @@ DemoApp g_app;
 
 }  // namespace
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    return AfxWinMain(argc, argv);
+}

@@ -25,7 +25,8 @@ class ScriptedJob : public CConvertJob {
 public:
     explicit ScriptedJob(Script script) : m_script(std::move(script)) {}
 
-    void RunConvert(IStatusLine* line1, IStatusLine* line2, IProgressBar* progress, CancelFlag* cancel) override {
+    void RunConvert(IStatusLine* line1, IStatusLine* line2, IProgressBar* progress, CancelFlag* cancel) override
+    {
         ++runs;
         ranOnUiThread = ui::IsUiThread();
         m_script(line1, line2, progress, cancel);
@@ -39,15 +40,18 @@ private:
 };
 
 // Waits on the worker for the UI thread, which the modal loop keeps serving.
-void WaitOnWorker(const std::atomic<bool>& flag) {
+void WaitOnWorker(const std::atomic<bool>& flag)
+{
     while (!flag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-int ShownBarValue(CProgressDlg& dialog) {
+int ShownBarValue(CProgressDlg& dialog)
+{
     return ui::Sync([&] { return static_cast<QProgressBar*>(dialog.m_progress.GetWidget())->value(); });
 }
 
-TEST(ProgressDlgTest, TextsAndProgressFromTheWorkerReachTheControls) {
+TEST(ProgressDlgTest, TextsAndProgressFromTheWorkerReachTheControls)
+{
     std::string line1, line2;
     uint32_t lower = 1, upper = 1;
     int shown = -1;
@@ -76,7 +80,8 @@ TEST(ProgressDlgTest, TextsAndProgressFromTheWorkerReachTheControls) {
     EXPECT_EQ(shown, CProgressCtrl::kScale / 2);
 }
 
-TEST(ProgressDlgTest, StartsWithEmptyLinesAndAnEmptyBarOfRangeZeroToOne) {
+TEST(ProgressDlgTest, StartsWithEmptyLinesAndAnEmptyBarOfRangeZeroToOne)
+{
     std::string line1 = "?", line2 = "?";
     uint32_t lower = 9, upper = 9, position = 9;
     int shown = -1;
@@ -100,7 +105,8 @@ TEST(ProgressDlgTest, StartsWithEmptyLinesAndAnEmptyBarOfRangeZeroToOne) {
     EXPECT_EQ(shown, 0);
 }
 
-TEST(ProgressDlgTest, ClosesByItselfWithResultZeroAlsoWithoutAJob) {
+TEST(ProgressDlgTest, ClosesByItselfWithResultZeroAlsoWithoutAJob)
+{
     CProgressDlg dialog;
     EXPECT_EQ(dialog.DoModal(), 0);
     EXPECT_EQ(dialog.GetWidget(), nullptr);
@@ -113,11 +119,15 @@ struct UserAction {
     int expectedFlag;
 };
 
-void PrintTo(const UserAction& action, std::ostream* out) { *out << action.name; }
+void PrintTo(const UserAction& action, std::ostream* out)
+{
+    *out << action.name;
+}
 
 class ProgressDlgUserActionTest : public testing::TestWithParam<UserAction> {};
 
-TEST_P(ProgressDlgUserActionTest, OnlyCancelRaisesTheFlagAndNothingEndsTheRunningDialog) {
+TEST_P(ProgressDlgUserActionTest, OnlyCancelRaisesTheFlagAndNothingEndsTheRunningDialog)
+{
     const UserAction& action = GetParam();
     std::atomic<bool> done{false};
     bool openAfterAction = false, cancelStillEnabled = false;
@@ -143,31 +153,34 @@ TEST_P(ProgressDlgUserActionTest, OnlyCancelRaisesTheFlagAndNothingEndsTheRunnin
     EXPECT_EQ(dialog.m_cancel.load(), action.expectedFlag);
 }
 
-CWnd& CancelButton(CProgressDlg& dialog) { return *dialog.GetDlgItem(IDC_BUTTON_CANCEL); }
+CWnd& CancelButton(CProgressDlg& dialog)
+{
+    return *dialog.GetDlgItem(IDC_BUTTON_CANCEL);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, ProgressDlgUserActionTest,
-    testing::Values(
-        UserAction{"Escape", [](CProgressDlg& d) { ui::test::PressKey(d, VK_ESCAPE); }, 0},
-        UserAction{"WindowSystemClose", [](CProgressDlg& d) { ui::test::CloseByWindowSystem(d); }, 0},
-        UserAction{"AltF4", [](CProgressDlg& d) { ui::test::PressKey(d, VK_F4); }, 0},
-        UserAction{"EnterWithoutFocusOnCancel",
-                   [](CProgressDlg& d) {
-                       d.SetFocus();
-                       ui::test::PressKey(d, VK_RETURN);
-                   },
-                   0},
-        UserAction{"EnterOnFocusedCancel", [](CProgressDlg&) { ui::test::PressKeyInFocus(VK_RETURN); }, 1},
-        UserAction{"SpaceOnFocusedCancel", [](CProgressDlg&) { ui::test::PressKeyInFocus(VK_SPACE); }, 1},
-        UserAction{"ClickCancel", [](CProgressDlg& d) { ui::test::Click(CancelButton(d)); }, 1},
-        UserAction{"ClickCancelThreeTimes",
-                   [](CProgressDlg& d) {
-                       for (int i = 0; i < 3; ++i) ui::test::Click(CancelButton(d));
-                   },
-                   1}),
+    testing::Values(UserAction{"Escape", [](CProgressDlg& d) { ui::test::PressKey(d, VK_ESCAPE); }, 0},
+                    UserAction{"WindowSystemClose", [](CProgressDlg& d) { ui::test::CloseByWindowSystem(d); }, 0},
+                    UserAction{"AltF4", [](CProgressDlg& d) { ui::test::PressKey(d, VK_F4); }, 0},
+                    UserAction{"EnterWithoutFocusOnCancel",
+                               [](CProgressDlg& d) {
+                                   d.SetFocus();
+                                   ui::test::PressKey(d, VK_RETURN);
+                               },
+                               0},
+                    UserAction{"EnterOnFocusedCancel", [](CProgressDlg&) { ui::test::PressKeyInFocus(VK_RETURN); }, 1},
+                    UserAction{"SpaceOnFocusedCancel", [](CProgressDlg&) { ui::test::PressKeyInFocus(VK_SPACE); }, 1},
+                    UserAction{"ClickCancel", [](CProgressDlg& d) { ui::test::Click(CancelButton(d)); }, 1},
+                    UserAction{"ClickCancelThreeTimes",
+                               [](CProgressDlg& d) {
+                                   for (int i = 0; i < 3; ++i) ui::test::Click(CancelButton(d));
+                               },
+                               1}),
     [](const testing::TestParamInfo<UserAction>& param) { return std::string(param.param.name); });
 
-TEST(ProgressDlgTest, MessageBoxRaisedByTheWorkerIsAnsweredByTheTestHook) {
+TEST(ProgressDlgTest, MessageBoxRaisedByTheWorkerIsAnsweredByTheTestHook)
+{
     ui::test::MessageBoxRecorder boxes;
     boxes.QueueAnswer(IDCANCEL);
     int answer = 0;
@@ -190,7 +203,8 @@ TEST(ProgressDlgTest, MessageBoxRaisedByTheWorkerIsAnsweredByTheTestHook) {
     EXPECT_EQ(requests[0].owner, &dialog);
 }
 
-TEST(ProgressDlgTest, AWorkerThatCannotStartIsReportedAndTheDialogCloses) {
+TEST(ProgressDlgTest, AWorkerThatCannotStartIsReportedAndTheDialogCloses)
+{
     ui::test::MessageBoxRecorder boxes;
     ui::SetThreadStartFailsForTesting(true);
     ScriptedJob job([](IStatusLine*, IStatusLine*, IProgressBar*, CancelFlag*) {});

@@ -31,7 +31,8 @@ namespace {
 // Every folder made here is removed when the test program ends.
 struct ScratchFolders {
     std::vector<fs::path> made;
-    ~ScratchFolders() {
+    ~ScratchFolders()
+    {
         for (const fs::path& folder : made) {
             std::error_code ignored;
             fs::remove_all(folder, ignored);
@@ -39,7 +40,8 @@ struct ScratchFolders {
     }
 };
 
-fs::path FreshFolder(const std::string& name) {
+fs::path FreshFolder(const std::string& name)
+{
     static ScratchFolders folders;
     const fs::path folder = fs::path(testing::TempDir()) / ("tm_ui_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(folder);
@@ -56,11 +58,15 @@ struct BoxCase {
     MessageBoxButtons buttons;
 };
 
-void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BoxCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MessageBoxTest : public testing::TestWithParam<BoxCase> {};
 
-TEST_P(MessageBoxTest, BoxCarriesCaptionIconAndButtonsAndReturnsTheAnswer) {
+TEST_P(MessageBoxTest, BoxCarriesCaptionIconAndButtonsAndReturnsTheAnswer)
+{
     const BoxCase& c = GetParam();
     ui::test::MessageBoxRecorder boxes;
     boxes.QueueAnswer(IDCANCEL);
@@ -80,24 +86,24 @@ constexpr const char* kText = "Invalid output folder path.";
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, MessageBoxTest,
-    testing::Values(
-        BoxCase{"WarningBox", [] { return AfxMessageBox(kText); }, "Trackmason", MessageBoxIcon::Exclamation,
-                MessageBoxButtons::Ok},
-        BoxCase{"WarningQuestion", [] { return AfxMessageBox(kText, MB_OKCANCEL); }, "Trackmason",
-                MessageBoxIcon::Exclamation, MessageBoxButtons::OkCancel},
-        BoxCase{"WarningWithOwnIcon", [] { return AfxMessageBox(kText, MB_ICONINFORMATION); }, "Trackmason",
-                MessageBoxIcon::Information, MessageBoxButtons::Ok},
-        BoxCase{"PlainBoxWithoutIcon", [] { return ShowMessageBox(nullptr, kText, "Trackmason", MB_OK); },
-                "Trackmason", MessageBoxIcon::None, MessageBoxButtons::Ok},
-        BoxCase{"WindowBoxTakesTheApplicationsName",
-                [] {
-                    CWnd window;
-                    return window.MessageBox(kText, nullptr, MB_OK);
-                },
-                "Trackmason", MessageBoxIcon::None, MessageBoxButtons::Ok}),
+    testing::Values(BoxCase{"WarningBox", [] { return AfxMessageBox(kText); }, "Trackmason",
+                            MessageBoxIcon::Exclamation, MessageBoxButtons::Ok},
+                    BoxCase{"WarningQuestion", [] { return AfxMessageBox(kText, MB_OKCANCEL); }, "Trackmason",
+                            MessageBoxIcon::Exclamation, MessageBoxButtons::OkCancel},
+                    BoxCase{"WarningWithOwnIcon", [] { return AfxMessageBox(kText, MB_ICONINFORMATION); }, "Trackmason",
+                            MessageBoxIcon::Information, MessageBoxButtons::Ok},
+                    BoxCase{"PlainBoxWithoutIcon", [] { return ShowMessageBox(nullptr, kText, "Trackmason", MB_OK); },
+                            "Trackmason", MessageBoxIcon::None, MessageBoxButtons::Ok},
+                    BoxCase{"WindowBoxTakesTheApplicationsName",
+                            [] {
+                                CWnd window;
+                                return window.MessageBox(kText, nullptr, MB_OK);
+                            },
+                            "Trackmason", MessageBoxIcon::None, MessageBoxButtons::Ok}),
     [](const testing::TestParamInfo<BoxCase>& param) { return std::string(param.param.name); });
 
-TEST(MessageBoxTest, RealBoxShowsTheRequestAndAnswersWithTheButtonPressed) {
+TEST(MessageBoxTest, RealBoxShowsTheRequestAndAnswersWithTheButtonPressed)
+{
     MessageBoxHandler unexpected = SetMessageBoxHandler(nullptr);
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -120,7 +126,8 @@ TEST(MessageBoxTest, RealBoxShowsTheRequestAndAnswersWithTheButtonPressed) {
 }
 
 // The pages' browse callback: open on the folder in data, refuse typed names that are no folder.
-int BrowseCallback(CFolderBrowser* browser, UINT event, const char*, void* data) {
+int BrowseCallback(CFolderBrowser* browser, UINT event, const char*, void* data)
+{
     if (event == BFFM_INITIALIZED) browser->SetSelection(static_cast<const char*>(data));
     if (event == BFFM_VALIDATEFAILED) {
         ShowMessageBox(browser, "Invalidate folder.", "Trackmason", MB_OK);
@@ -131,7 +138,8 @@ int BrowseCallback(CFolderBrowser* browser, UINT event, const char*, void* data)
 
 class FolderBrowserTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         root = FreshFolder("browse");
         fs::create_directories(root / "out" / "takes");
         std::ofstream(root / "out" / "file.wav") << "x";
@@ -148,7 +156,8 @@ protected:
     char chosen[260] = "untouched";
 };
 
-TEST_F(FolderBrowserTest, TypedNameThatIsNoFolderKeepsTheBrowserOpenWithAMessage) {
+TEST_F(FolderBrowserTest, TypedNameThatIsNoFolderKeepsTheBrowserOpenWithAMessage)
+{
     ui::test::MessageBoxRecorder boxes;
     std::string initial;
     std::vector<CFolderBrowser::Outcome> outcomes;
@@ -163,8 +172,8 @@ TEST_F(FolderBrowserTest, TypedNameThatIsNoFolderKeepsTheBrowserOpenWithAMessage
 
     EXPECT_EQ(initial, startFolder);
     EXPECT_EQ(outcomes, (std::vector<CFolderBrowser::Outcome>{CFolderBrowser::Outcome::StaysOpen,
-                                                               CFolderBrowser::Outcome::StaysOpen,
-                                                               CFolderBrowser::Outcome::Chosen}));
+                                                              CFolderBrowser::Outcome::StaysOpen,
+                                                              CFolderBrowser::Outcome::Chosen}));
     EXPECT_EQ(std::string(chosen), (root / "out" / "takes").string());
     const std::vector<MessageBoxRequest> requests = boxes.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -173,13 +182,15 @@ TEST_F(FolderBrowserTest, TypedNameThatIsNoFolderKeepsTheBrowserOpenWithAMessage
     EXPECT_EQ(requests[0].caption, "Trackmason");
 }
 
-TEST_F(FolderBrowserTest, CancelLeavesTheCallersBufferAlone) {
+TEST_F(FolderBrowserTest, CancelLeavesTheCallersBufferAlone)
+{
     ui::test::ScopedFolderBrowser script([](CFolderBrowser&) {});
     EXPECT_EQ(BrowseForFolder(info, chosen), 0);
     EXPECT_STREQ(chosen, "untouched");
 }
 
-TEST_F(FolderBrowserTest, RealBrowserOpensOnTheCallbackFolderAndValidatesWhatIsTyped) {
+TEST_F(FolderBrowserTest, RealBrowserOpensOnTheCallbackFolderAndValidatesWhatIsTyped)
+{
     ui::test::MessageBoxRecorder boxes;
     QString shownFolder;
     bool openAfterBadName = false;
@@ -209,14 +220,18 @@ struct DesktopCase {
     const char* name;
     std::optional<std::string> environment;  // XDG_DESKTOP_DIR, relative to the test's home
     std::optional<std::string> userDirsLine;  // a line of user-dirs.dirs
-    std::string expected;                      // relative to the test's home; "" is home itself
+    std::string expected;  // relative to the test's home; "" is home itself
 };
 
-void PrintTo(const DesktopCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DesktopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DesktopFolderTest : public testing::TestWithParam<DesktopCase> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         home = FreshFolder(std::string("home_") + GetParam().name);
         fs::create_directories(home / "Desktop");
         fs::create_directories(home / "Schreibtisch");
@@ -226,7 +241,8 @@ protected:
         Save("XDG_DESKTOP_DIR", std::nullopt);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         for (auto& [name, value] : saved) {
             if (value) {
                 ::setenv(name.c_str(), value->c_str(), 1);
@@ -236,7 +252,8 @@ protected:
         }
     }
 
-    void Save(const std::string& name, const std::optional<std::string>& value) {
+    void Save(const std::string& name, const std::optional<std::string>& value)
+    {
         const char* old = std::getenv(name.c_str());
         saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
         if (value) {
@@ -250,10 +267,12 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST_P(DesktopFolderTest, DesktopComesFromTheEnvironmentTheUserDirsFileOrHome) {
+TEST_P(DesktopFolderTest, DesktopComesFromTheEnvironmentTheUserDirsFileOrHome)
+{
     const DesktopCase& c = GetParam();
     if (c.environment) ::setenv("XDG_DESKTOP_DIR", c.environment->c_str(), 1);
-    if (c.userDirsLine) std::ofstream(home / "config" / "user-dirs.dirs") << "# written by a test\n" << *c.userDirsLine << "\n";
+    if (c.userDirsLine)
+        std::ofstream(home / "config" / "user-dirs.dirs") << "# written by a test\n" << *c.userDirsLine << "\n";
 
     char path[260];
     ASSERT_EQ(GetDesktopFolder(path), 1);
@@ -271,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DesktopCase{"NothingSaysFallsBackToHome", std::nullopt, std::nullopt, ""}),
     [](const testing::TestParamInfo<DesktopCase>& param) { return std::string(param.param.name); });
 
-TEST(ShellIconsTest, PathsGetTheDriveFolderOrFileIconAndMissingPathsNone) {
+TEST(ShellIconsTest, PathsGetTheDriveFolderOrFileIconAndMissingPathsNone)
+{
     const fs::path folder = FreshFolder("icons");
     std::ofstream(folder / "take.wav") << "x";
     struct Case {
@@ -297,7 +317,8 @@ TEST(ShellIconsTest, PathsGetTheDriveFolderOrFileIconAndMissingPathsNone) {
     }
 }
 
-TEST(ResourcesTest, ApplicationIconIsEmbeddedInEverySize) {
+TEST(ResourcesTest, ApplicationIconIsEmbeddedInEverySize)
+{
     const QIcon* icon = IconImage(LoadIconResource(IDR_MAINFRAME));
     ASSERT_NE(icon, nullptr);
     for (int size : {16, 32, 48, 256}) {
@@ -307,7 +328,8 @@ TEST(ResourcesTest, ApplicationIconIsEmbeddedInEverySize) {
     EXPECT_EQ(LoadIconResource(999), nullptr);
 }
 
-TEST(ResourcesTest, LampBitmapsShareTheBevelledFrameAroundTheirFaces) {
+TEST(ResourcesTest, LampBitmapsShareTheBevelledFrameAroundTheirFaces)
+{
     struct Lamp {
         int id;
         uint8_t face[3];
@@ -326,7 +348,7 @@ TEST(ResourcesTest, LampBitmapsShareTheBevelledFrameAroundTheirFaces) {
         for (int y = 2; y < 14; ++y) {
             for (int x = 2; x < 14; ++x) ASSERT_EQ(pixel(x, y), face) << lamp.id << " at " << x << "," << y;
         }
-        EXPECT_EQ(pixel(0, 0), (std::array<int, 3>{0, 0, 0}));          // outer top and left: black
+        EXPECT_EQ(pixel(0, 0), (std::array<int, 3>{0, 0, 0}));  // outer top and left: black
         EXPECT_EQ(pixel(0, 14), (std::array<int, 3>{0, 0, 0}));
         EXPECT_EQ(pixel(15, 15), (std::array<int, 3>{128, 128, 128}));  // outer right and bottom: grey
         EXPECT_EQ(pixel(15, 0), (std::array<int, 3>{128, 128, 128}));

@@ -19,7 +19,8 @@
 
 namespace {
 
-TEST(MarshallingTest, TenThousandStatusUpdatesFromAWorkerWhileTheUiThreadKeepsWorking) {
+TEST(MarshallingTest, TenThousandStatusUpdatesFromAWorkerWhileTheUiThreadKeepsWorking)
+{
     CDialog dialog(IDD_PROGRESS_DIALOG);
     ASSERT_TRUE(dialog.Create(IDD_PROGRESS_DIALOG));
     dialog.ShowWindow(SW_SHOW);
@@ -29,7 +30,8 @@ TEST(MarshallingTest, TenThousandStatusUpdatesFromAWorkerWhileTheUiThreadKeepsWo
     // The UI thread's own work, interleaved with the worker's calls.
     std::atomic<int> heartbeats{0};
     QTimer heartbeat;
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] { uiLine->SetWindowText(std::to_string(++heartbeats).c_str()); });
+    QObject::connect(&heartbeat, &QTimer::timeout,
+                     [&] { uiLine->SetWindowText(std::to_string(++heartbeats).c_str()); });
     heartbeat.start(0);
 
     std::atomic<bool> done{false};
@@ -50,7 +52,8 @@ TEST(MarshallingTest, TenThousandStatusUpdatesFromAWorkerWhileTheUiThreadKeepsWo
     EXPECT_EQ(uiLine->GetWindowText(), std::to_string(heartbeats.load()));
 }
 
-TEST(MarshallingTest, AWorkerReadsWhatTheControlsShow) {
+TEST(MarshallingTest, AWorkerReadsWhatTheControlsShow)
+{
     CDialog page(IDD_POLYTOMONO_DIALOG);
     ASSERT_TRUE(page.Create(IDD_POLYTOMONO_DIALOG));
     auto* list = static_cast<CListCtrl*>(page.GetDlgItem(IDC_LIST_SOURCE));
@@ -90,7 +93,8 @@ public:
     static inline int closes = 0;
 };
 
-TEST(PostMessageTest, CloseRequestFromAWorkerArrivesLaterAndIsDroppedWhenTheWindowIsGone) {
+TEST(PostMessageTest, CloseRequestFromAWorkerArrivesLaterAndIsDroppedWhenTheWindowIsGone)
+{
     CountingDialog::closes = 0;
     auto* gone = new CountingDialog;
     CountingDialog kept;
@@ -106,11 +110,13 @@ TEST(PostMessageTest, CloseRequestFromAWorkerArrivesLaterAndIsDroppedWhenTheWind
     EXPECT_EQ(CountingDialog::closes, 1);
 }
 
-TEST(TimerTest, PeriodicTimerTicksUntilKilledInItsOwnHandler) {
+TEST(TimerTest, PeriodicTimerTicksUntilKilledInItsOwnHandler)
+{
     class Ticking : public CDialog {
     public:
         Ticking() : CDialog(IDD_PROGRESS_DIALOG) {}
-        void OnTimer(UINT_PTR id) override {
+        void OnTimer(UINT_PTR id) override
+        {
             ticks.push_back(id);
             if (ticks.size() == 3) KillTimer(id);
         }
@@ -130,7 +136,8 @@ struct ChattyWorker {
     CWnd* line;
     std::atomic<bool> started{false};
 
-    static UINT Run(void* param) {
+    static UINT Run(void* param)
+    {
         auto* self = static_cast<ChattyWorker*>(param);
         self->started = true;
         for (int i = 0; i < 100; ++i) self->line->SetWindowText(std::to_string(i).c_str());
@@ -138,7 +145,8 @@ struct ChattyWorker {
     }
 };
 
-TEST(WorkerThreadTest, WaitingForAWorkerOnTheUiThreadServesTheWorkersCalls) {
+TEST(WorkerThreadTest, WaitingForAWorkerOnTheUiThreadServesTheWorkersCalls)
+{
     CDialog dialog(IDD_PROGRESS_DIALOG);
     ASSERT_TRUE(dialog.Create(IDD_PROGRESS_DIALOG));
     ChattyWorker chatty{dialog.GetDlgItem(IDC_STATIC_STATUS1)};

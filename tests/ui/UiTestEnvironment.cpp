@@ -12,7 +12,8 @@ namespace {
 
 class UiTestEnvironment : public testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         static int argc = 1;
         static char name[] = "ui_tests";
         static char* argv[] = {name, nullptr};
@@ -26,7 +27,8 @@ public:
         });
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         SetMessageBoxHandler(nullptr);
         delete m_application;
         m_application = nullptr;
@@ -36,7 +38,6 @@ private:
     QApplication* m_application = nullptr;
 };
 
-[[maybe_unused]] testing::Environment* const g_environment =
-    testing::AddGlobalTestEnvironment(new UiTestEnvironment);
+[[maybe_unused]] testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new UiTestEnvironment);
 
 }  // namespace

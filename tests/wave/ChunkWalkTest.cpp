@@ -60,9 +60,7 @@ const WalkCase kWalkCases[] = {
      [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).Chunk("odd ", Body(3)).NoPad().DataFrames(4); },
      CK_DATA, [](const WaveBuilder& w) { return First(w, "data"); }},
     {"OddChunkWithNonZeroPadByte",
-     [] {
-         return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).Chunk("odd ", Body(3)).PadByte(0xFF).DataFrames(4);
-     },
+     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).Chunk("odd ", Body(3)).PadByte(0xFF).DataFrames(4); },
      CK_DATA, [](const WaveBuilder& w) { return First(w, "data"); }},
     {"OddDataWithPadThenIxml",
      [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).DataFrames(3).Chunk("iXML", BytesOf("<BWFXML/>")); },
@@ -116,13 +114,21 @@ const WalkCase kWalkCases[] = {
     {"FmtAfterData", [] { return WaveBuilder().DataFrames(5).Fmt(WaveFormat::Pcm(2, 16, 48000)); }, CK_FMT,
      [](const WaveBuilder& w) { return First(w, "fmt "); }},
     {"FileWithoutRiffHeader",
-     [] { return WaveBuilder().NoRiffHeader().Chunk("JUNK", Body(4)).Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(1); },
+     [] {
+         return WaveBuilder().NoRiffHeader().Chunk("JUNK", Body(4)).Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(1);
+     },
      CK_DATA, [](const WaveBuilder& w) { return First(w, "data"); }},
     {"UpperCasePadIsNotThePadKind",
-     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).Chunk("PAD ", Body(100, 0)).DataFrames(1); },
-     CK_PAD, [](const WaveBuilder&) { return int64_t{-1}; }},
+     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).Chunk("PAD ", Body(100, 0)).DataFrames(1); }, CK_PAD,
+     [](const WaveBuilder&) { return int64_t{-1}; }},
     {"DataSizeOfAllOnesEndsTheWalk",
-     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 44100)).DataFrames(8).StatedSize(0xFFFFFFFF).Chunk("iXML", Body(8)); },
+     [] {
+         return WaveBuilder()
+             .Fmt(WaveFormat::Pcm(2, 16, 44100))
+             .DataFrames(8)
+             .StatedSize(0xFFFFFFFF)
+             .Chunk("iXML", Body(8));
+     },
      CK_IXML, [](const WaveBuilder&) { return int64_t{-1}; }},
     {"ChunkRunningPastTheEndHidesWhatFollows",
      [] {
@@ -133,7 +139,9 @@ const WalkCase kWalkCases[] = {
      [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).DataFrames(1).NoPad(); }, CK_BEXT,
      [](const WaveBuilder&) { return int64_t{-1}; }},
     {"ChunksBeyondTheRiffSizeAreStillFound",
-     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 44100)).DataFrames(13).Chunk("iXML", Body(20)).RiffSize(75); },
+     [] {
+         return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 44100)).DataFrames(13).Chunk("iXML", Body(20)).RiffSize(75);
+     },
      CK_IXML, [](const WaveBuilder& w) { return First(w, "iXML"); }},
 };
 
@@ -191,11 +199,8 @@ TEST(SeekChunk, FailsWithoutAnOpenFile)
 
 TEST(FindChunk, FindsTheFirstOfAnIdAndStandsAtIdPlusOffset)
 {
-    const WaveBuilder wave = WaveBuilder()
-                                 .Fmt(WaveFormat::Pcm(2, 16, 48000))
-                                 .Chunk("JUNK", Body(30))
-                                 .DataFrames(2)
-                                 .Chunk("JUNK", Body(4));
+    const WaveBuilder wave =
+        WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).Chunk("JUNK", Body(30)).DataFrames(2).Chunk("JUNK", Body(4));
     OpenedWave opened(wave);
     ASSERT_EQ(opened.file.FindChunk("JUNK", 0), 1);
     EXPECT_EQ(opened.file.Tell(), wave.PositionOf("JUNK"));
@@ -264,7 +269,10 @@ TEST(IsRiffWave, TellsRiffWaveFromRf64AndOthersWithoutMovingTheFile)
         int riffWave;
         int rf64;
     };
-    const Case cases[] = {{"RIFF", "WAVE", 1, 0}, {"RF64", "WAVE", 0, 1}, {"RIFX", "WAVE", 0, 0}, {"RIFF", "AVI ", 0, 0}};
+    const Case cases[] = {{"RIFF", "WAVE", 1, 0},
+                          {"RF64", "WAVE", 0, 1},
+                          {"RIFX", "WAVE", 0, 0},
+                          {"RIFF", "AVI ", 0, 0}};
     for (const Case& c : cases) {
         OpenedWave opened(WaveBuilder().RiffId(c.riffId).FormType(c.formType).Fmt(WaveFormat::Pcm(2, 16, 48000)));
         opened.file.Seek(20, 0);

@@ -133,17 +133,14 @@ TEST_F(ChunkWriters, BextCodingHistoryFollowsChannelsBitsAndRate)
         std::string text;
     };
     const Case cases[] = {
-        {1, 24, 48000, "PCM\r\nmono\r24bit\r48kHz\r"},
-        {2, 16, 44100, "PCM\r\nstereo\r16bit\r44.1kHz\r"},
-        {3, 24, 88200, "PCM\r\n3channel\r24bit\r88.2kHz\r"},
-        {8, 16, 44100, "PCM\r\n8channel\r16bit\r44.1kHz\r"},
-        {6, 32, 96000, "PCM\r\n6channel\r32bit\r96kHz\r"},
-        {2, 8, 22050, "PCM\r\nstereo\r8bit\r22kHz\r"},
+        {1, 24, 48000, "PCM\r\nmono\r24bit\r48kHz\r"},       {2, 16, 44100, "PCM\r\nstereo\r16bit\r44.1kHz\r"},
+        {3, 24, 88200, "PCM\r\n3channel\r24bit\r88.2kHz\r"}, {8, 16, 44100, "PCM\r\n8channel\r16bit\r44.1kHz\r"},
+        {6, 32, 96000, "PCM\r\n6channel\r32bit\r96kHz\r"},   {2, 8, 22050, "PCM\r\nstereo\r8bit\r22kHz\r"},
         {1, 24, 176400, "PCM\r\nmono\r24bit\r176kHz\r"},
     };
     for (const Case& c : cases) {
-        const std::vector<uint8_t> bext =
-            Written([&](CWaveFile& file) { return file.WriteBext(c.channels, c.bits, c.rate); });
+        const std::vector<uint8_t> bext = Written(
+            [&](CWaveFile& file) { return file.WriteBext(c.channels, c.bits, c.rate); });
         EXPECT_EQ(TextAt(bext, 610, 256), c.text + Zeros(256 - c.text.size()))
             << c.channels << " ch " << c.bits << " bit " << c.rate << " Hz";
     }
@@ -208,7 +205,8 @@ TEST_F(ChunkWriters, IxmlIsTheFixedTextWithEightTracks)
     for (int n = 1; n <= 8; ++n) {
         const std::string k = std::to_string(n);
         text += "<TRACK>\r\n<CHANNEL_INDEX>" + k + "</CHANNEL_INDEX>\r\n<INTERLEAVE_INDEX>" + k +
-                "</INTERLEAVE_INDEX>\r\n<NAME>track" + k + "</NAME>\r\n<FUNCTION>track" + k + "</FUNCTION>\r\n</TRACK>\r\n";
+                "</INTERLEAVE_INDEX>\r\n<NAME>track" + k + "</NAME>\r\n<FUNCTION>track" + k +
+                "</FUNCTION>\r\n</TRACK>\r\n";
     }
     text += "</TRACK_LIST>\r\n</BWFXML>\r\n";
     ASSERT_EQ(text.size(), 1542u);
@@ -249,15 +247,21 @@ TEST_F(ChunkWriters, WriteAFileThatWalksBack)
     CWaveFile in;
     ASSERT_EQ(in.OpenRead(path.c_str()), 1);
     EXPECT_EQ(in.IsRiffWave(), 1);
-    EXPECT_EQ(in.GetChunkMask(), CK_RIFF | CK_FMT | CK_PAD | CK_DATA | CK_BEXT | CK_CUE | CK_PLST | CK_LIST |
-                                     CK_ADTL | CK_LABL | CK_IXML);
+    EXPECT_EQ(in.GetChunkMask(),
+              CK_RIFF | CK_FMT | CK_PAD | CK_DATA | CK_BEXT | CK_CUE | CK_PLST | CK_LIST | CK_ADTL | CK_LABL | CK_IXML);
     const struct {
         int kind;
         uint32_t size;
         int64_t position;
-    } chunks[] = {{CK_BEXT, 858, 12},         {CK_FMT, 16, 878},           {CK_CUE, 2380, 902},
-                  {CK_PLST, 1192, 3290},      {CK_LIST, 6340, 4490},       {CK_LABL, 56, 4502},
-                  {CK_IXML, 1542, ixmlPosition}, {CK_PAD, 10, ixmlPosition + 1550}, {CK_DATA, 48, ixmlPosition + 1568}};
+    } chunks[] = {{CK_BEXT, 858, 12},
+                  {CK_FMT, 16, 878},
+                  {CK_CUE, 2380, 902},
+                  {CK_PLST, 1192, 3290},
+                  {CK_LIST, 6340, 4490},
+                  {CK_LABL, 56, 4502},
+                  {CK_IXML, 1542, ixmlPosition},
+                  {CK_PAD, 10, ixmlPosition + 1550},
+                  {CK_DATA, 48, ixmlPosition + 1568}};
     for (const auto& chunk : chunks) {
         EXPECT_EQ(in.GetChunkSize(chunk.kind), chunk.size) << "kind " << chunk.kind;
         ASSERT_EQ(in.SeekChunk(chunk.kind, 0), 1);

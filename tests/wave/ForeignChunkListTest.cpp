@@ -69,7 +69,8 @@ TEST(ScanForeignChunks, AnInfoListBehindTheSamplesKeepsNothingBehindThem)
 
 TEST(ScanForeignChunks, RemovesNothingFromAFileWithoutData)
 {
-    const WaveBuilder wave = WaveBuilder().Fmt(WaveFormat::Pcm(1, 16, 48000)).Chunk("XYZW", Body(10)).Chunk("ABCD", Body(4));
+    const WaveBuilder wave =
+        WaveBuilder().Fmt(WaveFormat::Pcm(1, 16, 48000)).Chunk("XYZW", Body(10)).Chunk("ABCD", Body(4));
     EXPECT_EQ(Scan(wave), (std::vector<ForeignEntry>{Entry(wave, "XYZW", 10), Entry(wave, "ABCD", 4)}));
 }
 
@@ -94,12 +95,16 @@ TEST(ScanForeignChunks, ListsJunkAndPeakButNotOurKindsOrEmptyOrNamelessChunks)
 
 TEST(ScanForeignChunks, ListsAdtlSubChunksOtherThanLablAtTheirPlaceInTheList)
 {
-    const WaveBuilder labels =
-        WaveBuilder().Chunk("labl", Body(14)).Chunk("ltxt", Body(20)).Chunk("note", BytesOf("odd")).Chunk("labl", Body(8));
-    const WaveBuilder wave = WaveBuilder().Fmt(WaveFormat::Pcm(1, 32, 48000)).DataFrames(3).Chunk("cue ", Body(4)).List("adtl", labels);
+    const WaveBuilder labels = WaveBuilder()
+                                   .Chunk("labl", Body(14))
+                                   .Chunk("ltxt", Body(20))
+                                   .Chunk("note", BytesOf("odd"))
+                                   .Chunk("labl", Body(8));
+    const WaveBuilder wave =
+        WaveBuilder().Fmt(WaveFormat::Pcm(1, 32, 48000)).DataFrames(3).Chunk("cue ", Body(4)).List("adtl", labels);
     const int64_t inList = wave.PositionOf("LIST") + 12;
     EXPECT_EQ(Scan(wave), (std::vector<ForeignEntry>{{"ltxt", 20, inList + labels.BodyPositionOf("ltxt")},
-                                               {"note", 3, inList + labels.BodyPositionOf("note")}}));
+                                                     {"note", 3, inList + labels.BodyPositionOf("note")}}));
 }
 
 TEST(ScanForeignChunks, ListsOtherListsWholeAndFindsWhatLiesBehindThem)
@@ -113,16 +118,13 @@ TEST(ScanForeignChunks, ListsOtherListsWholeAndFindsWhatLiesBehindThem)
                                  .DataFrames(2);
     const uint32_t infoSize = static_cast<uint32_t>(4 + info.Body().size());
     EXPECT_EQ(Scan(wave), (std::vector<ForeignEntry>{Entry(wave, "LIST", infoSize), Entry(wave, "list", 8),
-                                               Entry(wave, "JUNK", 2)}));
+                                                     Entry(wave, "JUNK", 2)}));
 }
 
 TEST(ScanForeignChunks, ListsTwoChunksOfOneIdEachWithItsOwnPlace)
 {
-    const WaveBuilder wave = WaveBuilder()
-                                 .Fmt(WaveFormat::Pcm(2, 16, 48000))
-                                 .Chunk("JUNK", Body(28))
-                                 .Chunk("JUNK", Body(92))
-                                 .DataFrames(2);
+    const WaveBuilder wave =
+        WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).Chunk("JUNK", Body(28)).Chunk("JUNK", Body(92)).DataFrames(2);
     EXPECT_EQ(Scan(wave), (std::vector<ForeignEntry>{Entry(wave, "JUNK", 28, 0), Entry(wave, "JUNK", 92, 1)}));
 }
 
@@ -135,8 +137,8 @@ TEST(ScanForeignChunks, FollowsOddChunksWithAndWithoutPadBytes)
                                  .NoPad()
                                  .Chunk("chna", Body(4))
                                  .DataFrames(2);
-    EXPECT_EQ(Scan(wave), (std::vector<ForeignEntry>{Entry(wave, "AFAn", 753), Entry(wave, "axml", 5),
-                                               Entry(wave, "chna", 4)}));
+    EXPECT_EQ(Scan(wave),
+              (std::vector<ForeignEntry>{Entry(wave, "AFAn", 753), Entry(wave, "axml", 5), Entry(wave, "chna", 4)}));
 }
 
 TEST(ScanForeignChunks, GivesTheSameListWhenScannedTwice)
@@ -183,16 +185,13 @@ TEST(ForeignChunkList, SurvivesCloseAndEndsWithClear)
 
 TEST(RemoveForeignChunk, UnlinksTheEntryAtAnyPlace)
 {
-    const WaveBuilder wave = WaveBuilder()
-                                 .Chunk("AAAA", Body(2))
-                                 .Chunk("BBBB", Body(2))
-                                 .Chunk("CCCC", Body(2))
-                                 .Chunk("DDDD", Body(2));
+    const WaveBuilder wave =
+        WaveBuilder().Chunk("AAAA", Body(2)).Chunk("BBBB", Body(2)).Chunk("CCCC", Body(2)).Chunk("DDDD", Body(2));
     struct Case {
         std::vector<int> removals;
         std::string left;
     };
-    const Case cases[] = {{{0}, "BBBBCCCCDDDD"}, {{1}, "AAAACCCCDDDD"}, {{3}, "AAAABBBBCCCC"},
+    const Case cases[] = {{{0}, "BBBBCCCCDDDD"},     {{1}, "AAAACCCCDDDD"},      {{3}, "AAAABBBBCCCC"},
                           {{4}, "AAAABBBBCCCCDDDD"}, {{-1}, "AAAABBBBCCCCDDDD"}, {{3, 0, 1}, "BBBB"},
                           {{0, 0, 0, 0}, ""}};
     for (const Case& c : cases) {
