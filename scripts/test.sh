@@ -9,7 +9,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTM_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
@@ -20,13 +20,13 @@ sudo_cmd=()
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq ./build/trackmason_*_amd64.deb
 /usr/bin/trackmason-cli --version
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTM_SANITIZE=ON -DTM_BUILD_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTM_SANITIZE=ON -DTM_BUILD_BENCH=OFF -DTM_WERROR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 
 # Short fuzz runs: each target a minute over the seeds; any crash, leak, hang or report fails.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTM_SANITIZE=ON -DTM_FUZZ=ON -DTM_BUILD_BENCH=OFF
+  -DTM_SANITIZE=ON -DTM_FUZZ=ON -DTM_BUILD_BENCH=OFF -DTM_WERROR=ON
 cmake --build build-fuzz -j "$jobs" --target wave_fuzzer split_fuzzer merge_fuzzer fuzz_seeds
 ctest --test-dir build-fuzz -R '^fuzz_smoke$' --output-on-failure
