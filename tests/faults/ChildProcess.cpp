@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 #include "tests/faults/Mounts.h"
 
@@ -39,9 +40,10 @@ private:
     std::string m_bytes;
 };
 
+// Reads over the caller's bytes, which outlive it.
 class WireReader {
 public:
-    explicit WireReader(std::string bytes) : m_bytes(std::move(bytes)) {}
+    explicit WireReader(std::string_view bytes) : m_bytes(bytes) {}
     bool Ok() const { return m_ok; }
     uint64_t Number()
     {
@@ -61,7 +63,7 @@ public:
             m_ok = false;
             return {};
         }
-        std::string text = m_bytes.substr(m_at, size);
+        std::string text(m_bytes.substr(m_at, size));
         m_at += size;
         return text;
     }
@@ -75,7 +77,7 @@ public:
     }
 
 private:
-    std::string m_bytes;
+    std::string_view m_bytes;
     std::size_t m_at = 0;
     bool m_ok = true;
 };
@@ -96,9 +98,9 @@ std::string Encode(const ChildReport& report)
     return wire.Bytes();
 }
 
-bool Decode(std::string bytes, ChildReport* report)
+bool Decode(const std::string& bytes, ChildReport* report)
 {
-    WireReader reader(std::move(bytes));
+    WireReader reader(bytes);
     report->skipped = reader.Text();
     report->run.outcome.result = static_cast<JobResult>(reader.Number());
     report->run.outcome.message = reader.Text();
@@ -168,7 +170,7 @@ ChildReport RunInChild(const std::function<ChildReport()>& body, std::string* er
     ChildReport report;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *error = "the child ended with status " + std::to_string(status);
-    } else if (!Decode(std::move(bytes), &report)) {
+    } else if (!Decode(bytes, &report)) {
         *error = "the child's report was cut short";
     }
     return report;

@@ -162,7 +162,9 @@ TEST(ScanWaveFolder, NameWhosePathWouldExceedTheLimitIsListedWithZeros)
     // The pattern "<deep>/*.wav" fits, "<deep>/<name>" does not.
     std::string deep = folder.Path();
     while (deep.size() < 230) {
-        deep += "/" + std::string(std::min<std::size_t>(50, 230 - deep.size()), 'd');
+        const std::size_t piece = std::min<std::size_t>(50, 230 - deep.size());
+        deep += '/';
+        deep.append(piece, 'd');
     }
     std::filesystem::create_directories(deep);
     WaveBuilder wave;

@@ -361,7 +361,13 @@ TEST_F(TreeCtrlTest, FirstVisibleItemFollowsSelectSetFirstVisible)
 {
     ui::test::ToggleTreeItem(window.m_tree, folder);
     HTREEITEM last = nullptr;
-    for (int i = 0; i < 200; ++i) last = window.m_tree.InsertItem(("x" + std::to_string(i)).c_str(), root);
+    for (int i = 0; i < 200; ++i) {
+        // Appended rather than prefixed: g++ 12 at -O3 takes the insert at the front of a
+        // temporary for an overlapping copy and warns.
+        std::string name = "x";
+        name += std::to_string(i);
+        last = window.m_tree.InsertItem(name.c_str(), root);
+    }
     window.m_tree.SelectItem(last);
 
     window.m_tree.SelectSetFirstVisible(folder);
