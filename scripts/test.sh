@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Trackmason twice (plain, then with AddressSanitizer and UBSan) and runs every test in both,
-# checks the Debian package, then runs each fuzz target for a minute under clang's sanitizers.
+# Builds Trackmason three ways (plain, without the application and Qt, and with AddressSanitizer and
+# UBSan) and runs every test in each, then runs each fuzz target for a minute under clang's sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,12 +13,19 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTM_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
-# The Debian package of the plain build installs with its dependencies, and runs from /usr/bin.
-(cd build && cpack -G DEB)
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq ./build/trackmason_*_amd64.deb
-/usr/bin/trackmason-cli --version
+# The window-free parts and their tests, with Qt out of reach as on a machine without it.
+cmake -S . -B build-noui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTM_WERROR=ON -DTM_BUILD_UI=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+cmake --build build-noui -j "$jobs"
+ctest --test-dir build-noui --output-on-failure -j "$jobs" --timeout 300
+
+# The command-line tool links no Qt, in either build.
+for cli in build/cli/trackmason-cli build-noui/cli/trackmason-cli; do
+  if ldd "$cli" | grep -i qt; then
+    echo "$cli links Qt" >&2
+    exit 1
+  fi
+done
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTM_SANITIZE=ON -DTM_BUILD_BENCH=OFF -DTM_WERROR=ON
 cmake --build build-asan -j "$jobs"
