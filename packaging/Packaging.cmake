@@ -2,7 +2,8 @@
 #   cmake --build build --target trackmason trackmason-cli
 #   cmake --install build --prefix /usr/local
 #   (cd build && cpack -G DEB)    ->  build/trackmason_<version>_<arch>.deb
-# trackmason-cli installs itself (cli/Core.cmake); the application, its desktop entry and icon here.
+# trackmason-cli installs itself (cli/Core.cmake), the manual pages do in man/; the application,
+# its desktop entry and icon here.
 
 if(TARGET trackmason)
   install(TARGETS trackmason RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -15,8 +16,8 @@ if(TARGET trackmason)
   endforeach()
 endif()
 
-# The package holds the two programs only: packing or installing builds nothing else (the tests
-# and benchmarks), and asks for the programs to be built first.
+# The package holds the two programs and their manual pages only: packing or installing builds
+# nothing else (the tests and benchmarks), and asks for the programs to be built first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(CPACK_GENERATOR DEB)

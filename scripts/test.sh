@@ -27,6 +27,17 @@ for cli in build/cli/trackmason-cli build-noui/cli/trackmason-cli; do
   fi
 done
 
+# The manual pages render without a single warning from groff.
+if command -v groff >/dev/null; then
+  for page in man/*.1; do
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+    if [ -n "$warnings" ]; then
+      echo "$page: $warnings" >&2
+      exit 1
+    fi
+  done
+fi
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTM_SANITIZE=ON -DTM_BUILD_BENCH=OFF -DTM_WERROR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
