@@ -11,7 +11,6 @@
 #include <unordered_map>
 
 #include "platform/ui/Icons.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StaticWidget.h"
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/TextBuffer.h"
@@ -312,11 +311,6 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM)
         }
     });
     return TRUE;
-}
-
-int CWnd::MessageBox(const char* text, const char* caption, UINT type)
-{
-    return ShowMessageBox(this, text, caption, type);
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL)

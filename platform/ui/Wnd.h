@@ -75,6 +75,7 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // A message box owned by this window; caption nullptr means the application's name.
+    // Defined with the boxes (MessageBox.cpp), so that the windows need nothing of them.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = 0);
 
     HICON SetIcon(HICON icon, BOOL bigIcon);
