@@ -130,16 +130,6 @@ std::string CWnd::GetWindowText() const
     return ui::Sync([&] { return m_pWidget != nullptr ? WidgetText(m_pWidget).toStdString() : std::string(); });
 }
 
-int CWnd::GetWindowText(char* buffer, int maxCount) const
-{
-    return ui::CopyToBuffer(GetWindowText(), buffer, maxCount);
-}
-
-int CWnd::GetWindowTextLength() const
-{
-    return static_cast<int>(GetWindowText().size());
-}
-
 BOOL CWnd::EnableWindow(BOOL enable)
 {
     return ui::Sync([&] {
@@ -224,13 +214,6 @@ void CWnd::Invalidate(BOOL)
     });
 }
 
-void CWnd::UpdateWindow()
-{
-    ui::Sync([&] {
-        if (m_pWidget != nullptr) m_pWidget->repaint();
-    });
-}
-
 CWnd* CWnd::SetFocus()
 {
     return ui::Sync([&] {
@@ -250,14 +233,6 @@ CWnd* CWnd::GetFocus()
     });
 }
 
-int CWnd::GetDlgCtrlID() const
-{
-    return ui::Sync([&] {
-        ui::WndLink* link = m_pLink;
-        return link != nullptr ? link->controlId() : 0;
-    });
-}
-
 CWnd* CWnd::GetDlgItem(int id) const
 {
     return ui::Sync([&]() -> CWnd* {
@@ -270,17 +245,6 @@ CWnd* CWnd::GetDlgItem(int id) const
             link->Adopt(std::move(temporary));
         }
         return link->wnd();
-    });
-}
-
-CWnd* CWnd::GetParent() const
-{
-    return ui::Sync([&]() -> CWnd* {
-        if (m_pWidget == nullptr) return nullptr;
-        for (QWidget* parent = m_pWidget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-            if (CWnd* wnd = FromWidget(parent)) return wnd;
-        }
-        return nullptr;
     });
 }
 
@@ -319,11 +283,6 @@ HICON CWnd::SetIcon(HICON icon, BOOL)
         if (m_pWidget != nullptr && IconImage(icon) != nullptr) m_pWidget->setWindowIcon(*IconImage(icon));
     });
     return icon;
-}
-
-BOOL CWnd::IsIconic() const
-{
-    return ui::Sync([&] { return m_pWidget != nullptr && m_pWidget->isMinimized() ? TRUE : FALSE; });
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL)

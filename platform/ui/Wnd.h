@@ -36,10 +36,7 @@ public:
     static CWnd* FromWidget(const QWidget* widget);
 
     void SetWindowText(const char* text);
-    // Copies at most maxCount - 1 bytes and a terminator (never a partial UTF-8 character); returns the length.
-    int GetWindowText(char* buffer, int maxCount) const;
     std::string GetWindowText() const;
-    int GetWindowTextLength() const;
 
     // Returns nonzero when the window was disabled before.
     BOOL EnableWindow(BOOL enable = TRUE);
@@ -57,14 +54,11 @@ public:
     void ScreenToClient(CRect* rect) const;
     // Asks for a repaint soon; nothing is drawn at once.
     void Invalidate(BOOL erase = TRUE);
-    void UpdateWindow();
     CWnd* SetFocus();
     static CWnd* GetFocus();
 
-    int GetDlgCtrlID() const;
     // The child control with this number, nullptr when there is none.
     CWnd* GetDlgItem(int id) const;
-    CWnd* GetParent() const;
 
     // Periodic timer: OnTimer(id) every elapseMs until KillTimer. Setting an id again restarts it.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
@@ -79,7 +73,6 @@ public:
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = 0);
 
     HICON SetIcon(HICON icon, BOOL bigIcon);
-    BOOL IsIconic() const;
     // The window's system menu (Alt+Space), nullptr for windows without one.
     virtual CMenu* GetSystemMenu(BOOL revert);
 
