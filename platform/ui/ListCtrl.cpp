@@ -269,24 +269,3 @@ int CListCtrl::GetSelectionMark() const
         return list != nullptr ? list->selectionMark() : -1;
     });
 }
-
-int CListCtrl::SetSelectionMark(int item)
-{
-    return ui::Sync([&] {
-        ui::ListWidget* list = ListOf(this);
-        if (list == nullptr) return -1;
-        const int previous = list->selectionMark();
-        list->setSelectionMark(item);
-        return previous;
-    });
-}
-
-BOOL CListCtrl::EnsureVisible(int item, BOOL)
-{
-    return ui::Sync([&] {
-        ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || !ValidRow(list, item)) return FALSE;
-        list->scrollTo(list->model()->index(item, 0));
-        return TRUE;
-    });
-}
