@@ -21,6 +21,3 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 
 // The text of control id to or from a member string.
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);
-
-// The check state of button id to or from a member (BST_CHECKED / BST_UNCHECKED).
-void DDX_Check(CDataExchange* pDX, int id, int& value);

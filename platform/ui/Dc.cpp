@@ -40,10 +40,3 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
     m_pPainter->setCompositionMode(mode);
     return TRUE;
 }
-
-void CDC::FillSolidRect(const CRect& rect, COLORREF colour)
-{
-    if (m_pPainter == nullptr) return;
-    m_pPainter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
-                         QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-}

@@ -190,17 +190,6 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate)
     });
 }
 
-void CDialog::MapDialogRect(CRect* rect) const
-{
-    const DialogBaseUnits units = ui::Sync([&] {
-        const res::DialogTemplate* dialogTemplate = GetTemplate();
-        if (GetWidget() != nullptr) return MeasureDialogFont(GetWidget()->font());
-        if (dialogTemplate == nullptr) return DialogBaseUnits{4, 8};
-        return MeasureDialogFont(DialogFont(dialogTemplate->fontName, dialogTemplate->fontPointSize));
-    });
-    *rect = DialogUnitsToPixels(units, rect->left, rect->top, rect->Width(), rect->Height());
-}
-
 CMenu* CDialog::GetSystemMenu(BOOL revert)
 {
     const res::DialogTemplate* dialogTemplate = GetTemplate();

@@ -33,8 +33,6 @@ public:
 
     // Runs DoDataExchange: TRUE moves the controls into the members, FALSE the other way.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
-    // Dialog units of this dialog's font to pixels.
-    void MapDialogRect(CRect* rect) const;
     UINT GetTemplateId() const { return m_nTemplateId; }
     const res::DialogTemplate* GetTemplate() const;
     CMenu* GetSystemMenu(BOOL revert) override;

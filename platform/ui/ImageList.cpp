@@ -4,8 +4,6 @@
 #include <QIcon>
 #include <vector>
 
-#include "platform/ui/Icons.h"
-
 struct ImageListTag {
     int cx;
     int cy;
@@ -16,14 +14,6 @@ struct ImageListTag {
 CImageList::~CImageList()
 {
     if (m_bOwned) DeleteImageList();
-}
-
-BOOL CImageList::Create(int cx, int cy)
-{
-    if (m_hImageList != nullptr) return FALSE;
-    m_hImageList = new ImageListTag{cx, cy, false, {}};
-    m_bOwned = true;
-    return TRUE;
 }
 
 BOOL CImageList::Attach(HIMAGELIST list)
@@ -49,17 +39,6 @@ BOOL CImageList::DeleteImageList()
     m_hImageList = nullptr;
     m_bOwned = false;
     return TRUE;
-}
-
-int CImageList::Add(HICON icon)
-{
-    const QIcon* image = IconImage(icon);
-    return image != nullptr ? AddToImageList(m_hImageList, *image) : -1;
-}
-
-int CImageList::GetImageCount() const
-{
-    return m_hImageList != nullptr ? static_cast<int>(m_hImageList->icons.size()) : 0;
 }
 
 const QIcon* ImageListIcon(HIMAGELIST list, int index)
