@@ -12,7 +12,7 @@ class CDataExchange {
 public:
     CDataExchange(CDialog* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
-    BOOL m_bSaveAndValidate;  // TRUE: controls to members; FALSE: members to controls
+    BOOL m_bSaveAndValidate;  // true: controls to members; false: members to controls
     CDialog* m_pDlgWnd;
 };
 

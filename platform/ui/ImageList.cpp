@@ -18,10 +18,10 @@ CImageList::~CImageList()
 
 BOOL CImageList::Attach(HIMAGELIST list)
 {
-    if (m_hImageList != nullptr || list == nullptr) return FALSE;
+    if (m_hImageList != nullptr || list == nullptr) return false;
     m_hImageList = list;
     m_bOwned = false;
-    return TRUE;
+    return true;
 }
 
 HIMAGELIST CImageList::Detach()
@@ -34,11 +34,11 @@ HIMAGELIST CImageList::Detach()
 
 BOOL CImageList::DeleteImageList()
 {
-    if (m_hImageList == nullptr) return FALSE;
+    if (m_hImageList == nullptr) return false;
     if (!m_hImageList->shared) delete m_hImageList;
     m_hImageList = nullptr;
     m_bOwned = false;
-    return TRUE;
+    return true;
 }
 
 const QIcon* ImageListIcon(HIMAGELIST list, int index)

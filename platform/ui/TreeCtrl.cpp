@@ -105,15 +105,15 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
 {
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
-        if (tree == nullptr) return FALSE;
+        if (tree == nullptr) return false;
         if (item == TVI_ROOT) {
             tree->clear();
-            return TRUE;
+            return true;
         }
         QTreeWidgetItem* doomed = ItemOf(item);
-        if (doomed == nullptr) return FALSE;
+        if (doomed == nullptr) return false;
         delete doomed;
-        return TRUE;
+        return true;
     });
 }
 
@@ -121,11 +121,11 @@ BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code)
 {
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
-        if (TreeOf(this) == nullptr || target == nullptr) return FALSE;
+        if (TreeOf(this) == nullptr || target == nullptr) return false;
         const bool open = code == TVE_TOGGLE ? !target->isExpanded() : code == TVE_EXPAND;
-        if (code != TVE_EXPAND && code != TVE_COLLAPSE && code != TVE_TOGGLE) return FALSE;
+        if (code != TVE_EXPAND && code != TVE_COLLAPSE && code != TVE_TOGGLE) return false;
         target->setExpanded(open);
-        return TRUE;
+        return true;
     });
 }
 
@@ -133,9 +133,9 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM item)
 {
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
-        if (tree == nullptr) return FALSE;
+        if (tree == nullptr) return false;
         tree->setCurrentItem(ItemOf(item));
-        return TRUE;
+        return true;
     });
 }
 
@@ -144,9 +144,9 @@ BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM item)
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
         QTreeWidgetItem* target = ItemOf(item);
-        if (tree == nullptr || target == nullptr) return FALSE;
+        if (tree == nullptr || target == nullptr) return false;
         tree->scrollToItem(target, QAbstractItemView::PositionAtTop);
-        return TRUE;
+        return true;
     });
 }
 
@@ -209,7 +209,7 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const
 {
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
-        return target != nullptr && target->childCount() > 0 ? TRUE : FALSE;
+        return target != nullptr && target->childCount() > 0;
     });
 }
 
@@ -249,10 +249,10 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) con
 {
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
-        if (target == nullptr) return FALSE;
+        if (target == nullptr) return false;
         image = target->data(0, TreeWidget::kImageRole).toInt();
         selectedImage = target->data(0, TreeWidget::kSelectedImageRole).toInt();
-        return TRUE;
+        return true;
     });
 }
 

@@ -3,13 +3,7 @@
 
 #include <cstdint>
 
-using BOOL = int;
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
+using BOOL = int;  // nonzero means yes; code writes true and false, which are 1 and 0 here
 
 using UINT = unsigned int;
 using WORD = uint16_t;

@@ -39,7 +39,7 @@ public:
     std::string GetWindowText() const;
 
     // Returns nonzero when the window was disabled before.
-    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL EnableWindow(BOOL enable = true);
     BOOL IsWindowEnabled() const;
     // SW_SHOW or SW_HIDE; OnShowWindow runs when the state changes. Returns nonzero when it was shown before.
     BOOL ShowWindow(int command);
@@ -47,13 +47,13 @@ public:
     BOOL IsWindowVisible() const;
     // Places the window in its parent's client area (pixels); &wndTop raises it. SWP_* flags.
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
-    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = true);
     void GetClientRect(CRect* rect) const;
     // In screen coordinates.
     void GetWindowRect(CRect* rect) const;
     void ScreenToClient(CRect* rect) const;
     // Asks for a repaint soon; nothing is drawn at once.
-    void Invalidate(BOOL erase = TRUE);
+    void Invalidate(BOOL erase = true);
     CWnd* SetFocus();
     static CWnd* GetFocus();
 
