@@ -17,7 +17,7 @@
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
 #include "polytomono/WaveListRow.h"
-#include "shell/OutputFolderCheck.h"
+#include "job/OutputFolderCheck.h"
 #include "wave/WaveFile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/ConvertJob.h"
+#include "job/ConvertJob.h"
 
 class TerminalProgress : public IProgressBar {
 public:

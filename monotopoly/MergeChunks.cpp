@@ -1,21 +1,12 @@
 // Writes the chunks of a merged file in the order of its layout, copying the lead's or generating them.
 #include "monotopoly/MergeChunks.h"
 
+#include "job/ChunkCopy.h"
+#include "job/CodingHistoryRewrite.h"
 #include "wave/ByteOrder.h"
-#include "wave/ChunkCopy.h"
-#include "wave/CodingHistory.h"
+#include "wave/GeneratedChunkSizes.h"
 
 namespace {
-
-// Body sizes of the chunks that the writers generate.
-constexpr uint32_t kBextBodySize = 858;
-constexpr uint32_t kCueBodySize = 2380;
-constexpr uint32_t kPlstBodySize = 1192;
-constexpr uint32_t kListBodySize = 6340;
-constexpr uint32_t kIxmlBodySize = 1542;
-
-// A bext of 858 bytes holds 602 fixed bytes, then the 256-byte coding history.
-constexpr int32_t kCodingHistoryOffset = 8 + 602;
 
 constexpr uint64_t kRiffHeaderBytes = 12;
 constexpr uint64_t kFmtChunkBytes = 8 + 16;
@@ -69,10 +60,10 @@ int CopyOrMake(CWaveFile& lead, const CarriedChunk& chunk, int kind, CWaveFile& 
 
 uint64_t MetadataBytes(const LeadChunks& chunks, bool withIxml)
 {
-    uint64_t bytes = StoredBytes(chunks.cue, kCueBodySize) + StoredBytes(chunks.plst, kPlstBodySize) +
-                     StoredBytes(chunks.list, kListBodySize);
+    uint64_t bytes = StoredBytes(chunks.cue, kGeneratedCueSize) + StoredBytes(chunks.plst, kGeneratedPlstSize) +
+                     StoredBytes(chunks.list, kGeneratedListSize);
     if (withIxml) {
-        bytes += StoredBytes(chunks.ixml, kIxmlBodySize);
+        bytes += StoredBytes(chunks.ixml, kGeneratedIxmlSize);
     }
     for (const CarriedChunk& chunk : chunks.foreign) {
         bytes += StoredBytes(chunk, 0);
@@ -129,7 +120,7 @@ void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks)
 
 uint64_t HeadBytes(const LeadChunks& chunks, int layout)
 {
-    uint64_t bytes = kRiffHeaderBytes + StoredBytes(chunks.bext, kBextBodySize) + kFmtChunkBytes;
+    uint64_t bytes = kRiffHeaderBytes + StoredBytes(chunks.bext, kGeneratedBextSize) + kFmtChunkBytes;
     if (layout == 1) {
         bytes += MetadataBytes(chunks, true);
     }
@@ -190,12 +181,12 @@ int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWave
     return layout == 1 ? 1 : WriteMetadata(lead, chunks, false, out, buffer);
 }
 
-int RewriteCodingHistory(CWaveFile& out, const PolyFormat& format)
+int RewriteBextHistory(CWaveFile& out, const PolyFormat& format)
 {
-    if (out.GetChunkSize(CK_BEXT) != kBextBodySize || !out.SeekChunk(CK_BEXT, kCodingHistoryOffset)) {
+    if (!out.SeekChunk(CK_BEXT, 0)) {
         return 1;
     }
-    char history[kCodingHistorySize];
-    FormatCodingHistory(history, format.channels, format.bitsPerSample, format.sampleRate);
-    return out.Write(history, kCodingHistorySize) == kCodingHistorySize;
+    const int64_t position = out.Tell();
+    return RewriteCodingHistory(out, position, out.GetChunkSize(CK_BEXT), format.channels, format.bitsPerSample,
+                                format.sampleRate);
 }

@@ -55,4 +55,4 @@ int WritePadChunk(CWaveFile& out, int layout);
 int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer);
 
 // Makes an 858-byte bext's coding history describe the merged file. 1 unless a write failed.
-int RewriteCodingHistory(CWaveFile& out, const PolyFormat& format);
+int RewriteBextHistory(CWaveFile& out, const PolyFormat& format);

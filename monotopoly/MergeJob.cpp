@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "job/ChunkCopy.h"
+#include "job/JobTexts.h"
+#include "job/SizeLimits.h"
 #include "monotopoly/MergeChunks.h"
 #include "monotopoly/MergeSamples.h"
 #include "monotopoly/MergeSources.h"
@@ -11,12 +14,8 @@
 #include "platform/Find.h"
 #include "platform/Path.h"
 #include "wave/ByteOrder.h"
-#include "wave/ChunkCopy.h"
 
 namespace {
-
-constexpr char kNoStemMessage[] = "Please select target file, first.";
-constexpr uint64_t kLargestRiffFile = uint64_t{1} << 32;
 
 struct MergeResult {
     JobOutcome outcome;
@@ -68,13 +67,12 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
 
     LeadChunks chunks;
     FindLeadChunks(set.Lead(), &chunks);
-    if (PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFile) {
-        return Failed(FileMessage(outPath, "The merged file would be larger than 4 GiB, more than a RIFF file "
-                                           "can hold; nothing was written."));
+    if (PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize) {
+        return Failed(FileMessage(outPath, merge_text::kMergedTooLarge));
     }
     // Only now, with every check passed, does the old file go.
     if (replace && !platform::DeleteFileAt(outPath)) {
-        return Failed(FileMessage(outPath, "The existing file could not be deleted, so it was left as it was."));
+        return Failed(FileMessage(outPath, merge_text::kNotDeleted));
     }
     CWaveFile out;
     if (!out.CreateNew(outPath)) {
@@ -110,8 +108,7 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     case SampleRun::Cancelled: {
         out.Close();
         platform::DeleteFileAt(outPath);
-        const std::string finish = std::string(stem) + "\tFinish !";
-        statusLine2->SetText(finish.c_str());
+        statusLine2->SetText(FinishStatus(stem).c_str());
         return {{JobResult::Cancelled, ""}, {}};
     }
     case SampleRun::WriteFailed:
@@ -119,12 +116,11 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     case SampleRun::ReadFailed: {
         out.Close();
         platform::DeleteFileAt(outPath);
-        return Failed(
-            FileMessage(set.paths[failedChannel].data(), "The file could not be read; the merged file was removed."));
+        return Failed(FileMessage(set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
     }
     }
     if (!FinishDataChunk(out, dataPosition) || !WriteTailChunks(set.Lead(), chunks, layout, out, buffer) ||
-        !RewriteCodingHistory(out, format) || out.HasWriteError()) {
+        !RewriteBextHistory(out, format) || out.HasWriteError()) {
         return abandon();
     }
     out.Close();
@@ -134,8 +130,7 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
         platform::DeleteFileAt(outPath);
         return Failed(WriteFailureMessage(outPath, errorCode));
     }
-    const std::string finish = std::string(stem) + "\tFinish !";
-    statusLine2->SetText(finish.c_str());
+    statusLine2->SetText(FinishStatus(stem).c_str());
     return {{JobResult::Completed, ""}, LengthWarnings(set)};
 }
 
@@ -143,10 +138,10 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
                   IProgressBar* progress, CancelFlag* cancel, const QuestionCallback& ask)
 {
     if (!request.hasStem || request.stem.empty()) {
-        return Failed(kNoStemMessage);
+        return Failed(merge_text::kNoStem);
     }
     const char* stem = request.stem.c_str();
-    statusLine1->SetText("Mono to Poly");
+    statusLine1->SetText(kMonoToPolyStatus);
     statusLine2->SetText(stem);
 
     char name[platform::kMaxPath + 1];
@@ -154,15 +149,11 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     const int nameLength = std::snprintf(name, sizeof name, "%s.wav", stem);
     if (nameLength < 0 || static_cast<size_t>(nameLength) >= sizeof name ||
         !platform::JoinPath(outPath, request.outFolder.c_str(), name)) {
-        const std::string wanted = request.outFolder + "/" + request.stem + ".wav";
-        return Failed(FileMessage(wanted.c_str(), "The path is longer than 259 bytes."));
+        return Failed(PathTooLongMessage(request.outFolder + "/" + request.stem + ".wav"));
     }
     bool replace = false;
     if (platform::PathExists(outPath)) {
-        const std::string question =
-            std::string(outPath) +
-            "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
-        if (ask(question) != Answer::Ok) {
+        if (ask(OverwriteQuestion(outPath)) != Answer::Ok) {
             return {{JobResult::Refused, ""}, {}};
         }
         replace = true;

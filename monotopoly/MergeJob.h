@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "shell/ConvertJob.h"
-#include "shell/JobOutcome.h"
+#include "job/ConvertJob.h"
+#include "job/JobOutcome.h"
 
 struct MergeRequest {
     bool hasStem = false;  // false: no target row was selected

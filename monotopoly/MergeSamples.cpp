@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "wave/ChunkCopy.h"
+#include "job/ChunkCopy.h"
 
 namespace {
 

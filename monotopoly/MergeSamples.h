@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/ConvertJob.h"
+#include "job/ConvertJob.h"
 #include "wave/WaveFile.h"
 
 // One channel of the merged file. A channel without a file is silent; one with a file

@@ -3,8 +3,9 @@
 
 #include <cstdio>
 
+#include "job/ChunkCopy.h"
+#include "job/MonoPath.h"
 #include "platform/CodePage.h"
-#include "wave/ChunkCopy.h"
 
 namespace {
 
@@ -31,18 +32,15 @@ std::string SampleFormatName(uint16_t sampleFormat)
 std::string OwnFormatProblem(const SourceFormat& format)
 {
     if (format.channels != 1) {
-        return "The file holds " + std::to_string(format.channels) +
-               " channels; each file of a mono set must hold one.";
+        return merge_text::NotMono(format.channels);
     }
     // The merged fmt chunk can only say PCM or float; any other coding would be mislabelled.
     if (format.sampleFormat != kFormatPcm && format.sampleFormat != kFormatFloat) {
-        return "Its samples are in " + SampleFormatName(format.sampleFormat) +
-               "; Trackmason merges PCM and IEEE float samples only.";
+        return merge_text::UnmergeableCoding(SampleFormatName(format.sampleFormat));
     }
     // The interleave moves whole samples through 2048-byte blocks.
     if (format.bytesPerSample > kBlockSize) {
-        return "The fmt chunk gives " + std::to_string(format.bytesPerSample) +
-               " bytes per sample; Trackmason merges samples of at most 2048 bytes.";
+        return merge_text::SampleTooLarge(format.bytesPerSample);
     }
     return "";
 }
@@ -50,25 +48,20 @@ std::string OwnFormatProblem(const SourceFormat& format)
 // How a channel file differs from the lead, or "" when its samples match the lead's.
 std::string DifferenceFromLead(const SourceFormat& format, const SourceFormat& lead, const std::string& leadName)
 {
-    const std::string prefix = "Its samples differ from those of the lead file " + leadName + ": ";
+    std::string difference;
     if (format.sampleFormat != lead.sampleFormat) {
-        return prefix + SampleFormatName(format.sampleFormat) + " instead of " + SampleFormatName(lead.sampleFormat) +
-               ".";
+        difference = SampleFormatName(format.sampleFormat) + " instead of " + SampleFormatName(lead.sampleFormat) + ".";
+    } else if (format.bitsPerSample != lead.bitsPerSample) {
+        difference = std::to_string(format.bitsPerSample) + " bits per sample instead of " +
+                     std::to_string(lead.bitsPerSample) + ".";
+    } else if (format.sampleRate != lead.sampleRate) {
+        difference = std::to_string(format.sampleRate) + " Hz instead of " + std::to_string(lead.sampleRate) + " Hz.";
+    } else if (format.bytesPerSample != lead.bytesPerSample) {
+        // Same depth in another container (20 bits in 3 or in 4 bytes) would shift every sample.
+        difference = std::to_string(format.bytesPerSample) + "-byte samples instead of " +
+                     std::to_string(lead.bytesPerSample) + "-byte samples.";
     }
-    if (format.bitsPerSample != lead.bitsPerSample) {
-        return prefix + std::to_string(format.bitsPerSample) + " bits per sample instead of " +
-               std::to_string(lead.bitsPerSample) + ".";
-    }
-    if (format.sampleRate != lead.sampleRate) {
-        return prefix + std::to_string(format.sampleRate) + " Hz instead of " + std::to_string(lead.sampleRate) +
-               " Hz.";
-    }
-    // Same depth in another container (20 bits in 3 or in 4 bytes) would shift every sample.
-    if (format.bytesPerSample != lead.bytesPerSample) {
-        return prefix + std::to_string(format.bytesPerSample) + "-byte samples instead of " +
-               std::to_string(lead.bytesPerSample) + "-byte samples.";
-    }
-    return "";
+    return difference.empty() ? "" : merge_text::DiffersFromLead(leadName, difference);
 }
 
 int OpenChannel(MonoSet* set, int index, std::string* message)
@@ -101,13 +94,8 @@ int OpenMonoSet(const MergeRequest& request, const char* outPath, MonoSet* set, 
         if (!request.present[index]) {
             continue;
         }
-        char name[platform::kMaxPath + 1];
-        const int length = std::snprintf(name, sizeof name, "%s_%d.wav", request.stem.c_str(), index + 1);
-        if (length < 0 || static_cast<size_t>(length) >= sizeof name ||
-            !platform::JoinPath(set->paths[index].data(), request.srcFolder.c_str(), name)) {
-            const std::string wanted = request.srcFolder + "/" + request.stem + "_" + std::to_string(index + 1) +
-                                       ".wav";
-            *message = FileMessage(wanted.c_str(), "The path is longer than 259 bytes.");
+        if (!BuildMonoPath(set->paths[index].data(), request.srcFolder.c_str(), request.stem.c_str(), index + 1)) {
+            *message = PathTooLongMessage(MonoPathText(request.srcFolder.c_str(), request.stem.c_str(), index + 1));
             return 0;
         }
         set->present[index] = true;
@@ -117,7 +105,7 @@ int OpenMonoSet(const MergeRequest& request, const char* outPath, MonoSet* set, 
         set->channelCount = static_cast<uint16_t>(index + 1);
     }
     if (set->leadIndex < 0) {
-        *message = FileMessage(outPath, "No channel file of the set is selected, so there is nothing to merge.");
+        *message = FileMessage(outPath, merge_text::kNothingSelected);
         return 0;
     }
     // The lead first: every other file is compared with it.
@@ -143,17 +131,11 @@ std::vector<std::string> LengthWarnings(const MonoSet& set)
         const SourceFormat& format = set.formats[index];
         const char* path = set.paths[index].data();
         if (format.truncated && (index == set.leadIndex || format.dataBytes < length)) {
-            warnings.push_back(TruncationWarning(path, format));
+            warnings.push_back(TruncationWarning(path, format.dataSize, format.dataBytes));
         } else if (format.dataBytes < length) {
-            warnings.push_back(FileMessage(path, "The file holds fewer sample bytes than the lead file (" +
-                                                     std::to_string(format.dataBytes) + " instead of " +
-                                                     std::to_string(length) +
-                                                     "); its channel is silent after its last sample."));
+            warnings.push_back(FileMessage(path, merge_text::ShorterThanLead(format.dataBytes, length)));
         } else if (format.dataBytes > length) {
-            warnings.push_back(FileMessage(path, "The file holds more sample bytes than the lead file (" +
-                                                     std::to_string(format.dataBytes) + " instead of " +
-                                                     std::to_string(length) +
-                                                     "); the samples after the lead file's end were left out."));
+            warnings.push_back(FileMessage(path, merge_text::LongerThanLead(format.dataBytes, length)));
         }
     }
     return warnings;

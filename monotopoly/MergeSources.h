@@ -8,7 +8,7 @@
 
 #include "monotopoly/MergeJob.h"
 #include "platform/Path.h"
-#include "wave/SourceFormat.h"
+#include "job/SourceFormat.h"
 #include "wave/WaveFile.h"
 
 struct MonoSet {

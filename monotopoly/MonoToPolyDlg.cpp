@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/OutputFolderBrowser.h"
+#include "dialogs/ProgressDlg.h"
+#include "job/OutputFolderCheck.h"
 #include "monotopoly/FindMonoStems.h"
 #include "monotopoly/MergeJob.h"
 #include "monotopoly/ProbeChannels.h"
@@ -12,9 +15,6 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Notify.h"
-#include "shell/OutputFolderBrowser.h"
-#include "shell/OutputFolderCheck.h"
-#include "shell/ProgressDlg.h"
 
 namespace {
 

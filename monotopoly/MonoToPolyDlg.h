@@ -9,7 +9,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListCtrl.h"
 #include "res/Resource.h"
-#include "shell/ConvertJob.h"
+#include "job/ConvertJob.h"
 
 class CDataExchange;
 

@@ -1,8 +1,7 @@
 // ProbeChannels: an existence test per channel file of a mono set.
 #include "monotopoly/ProbeChannels.h"
 
-#include <cstdio>
-
+#include "job/MonoPath.h"
 #include "platform/Find.h"
 #include "platform/Path.h"
 
@@ -13,11 +12,8 @@ std::array<bool, 8> ProbeChannels(const char* folder, const char* stem)
         return present;
     }
     for (int channel = 1; channel <= 8; ++channel) {
-        char name[platform::kMaxPath + 1];
         char path[platform::kMaxPath + 1];
-        int length = std::snprintf(name, sizeof name, "%s_%d.wav", stem, channel);
-        present[channel - 1] = length > 0 && static_cast<std::size_t>(length) <= platform::kMaxPath &&
-                               platform::JoinPath(path, folder, name) && platform::PathExists(path);
+        present[channel - 1] = BuildMonoPath(path, folder, stem, channel) && platform::PathExists(path);
     }
     return present;
 }

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "job/ChunkCopy.h"
+#include "job/CodingHistoryRewrite.h"
+#include "job/SizeLimits.h"
 #include "platform/FileSystem.h"
 #include "wave/ByteOrder.h"
-#include "wave/ChunkCopy.h"
-#include "wave/CodingHistory.h"
 
 namespace {
 
@@ -18,14 +19,9 @@ constexpr int64_t kChunkHeaderSize = 8;
 // and the data chunk's header must both fit in front of it, hence the 32760 limit.
 constexpr int64_t kFirstSampleOffset = 32768;
 constexpr int64_t kPadRoomLimit = kFirstSampleOffset - kChunkHeaderSize;
-// A bext of exactly this size is the 602-byte fixed part plus a 256-byte coding history.
-constexpr uint32_t kBextWithHistorySize = 858;
-constexpr int64_t kCodingHistoryOffset = kChunkHeaderSize + 602;
 // nChannels, nSamplesPerSec, nAvgBytesPerSec and nBlockAlign, from fmt body byte 2 on.
 constexpr int64_t kFmtChannelsOffset = kChunkHeaderSize + 2;
 constexpr uint32_t kFmtPatchSize = 12;
-// RIFF sizes are 32 bits and count everything after the first 8 bytes.
-constexpr uint64_t kLargestRiffFile = uint64_t{0xFFFFFFFF} + 8;
 
 // Copies the bytes of one channel out of count bytes of whole (or one last partial) frames.
 template <uint32_t kBytes>
@@ -109,18 +105,14 @@ private:
         const uint64_t sourceEnd = static_cast<uint64_t>(m_source.GetSize64());
         const uint64_t dataEnd = static_cast<uint64_t>(m_format.dataStart) + m_format.dataSize;
         const uint64_t trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
-        if (firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFile) {
-            *message = FileMessage(m_monoPath, "The mono file would be larger than 4 GiB, more than a RIFF file "
-                                               "can hold.");
+        if (firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFileSize) {
+            *message = FileMessage(m_monoPath, split_text::kMonoTooLarge);
             return false;
         }
         return true;
     }
 
-    std::string ReadFailure(int64_t offset) const
-    {
-        return FileMessage(m_sourcePath, "The file could not be read at offset " + HexOffset(offset) + ".");
-    }
+    std::string ReadFailure(int64_t offset) const { return ReadFailureMessage(m_sourcePath, offset); }
 
     void FindSourceBext()
     {
@@ -277,7 +269,7 @@ private:
             if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
                 return false;
             }
-            position = ChunkEndAt(m_source, position, size);
+            position = m_source.ChunkEnd(position, size);
         }
         return true;
     }
@@ -287,7 +279,7 @@ private:
         if (m_format.truncated) {
             return true;  // the samples run to the end of the file
         }
-        return CopyChunks(ChunkEndAt(m_source, m_format.dataPosition, m_format.dataSize), m_source.GetSize64());
+        return CopyChunks(m_source.ChunkEnd(m_format.dataPosition, m_format.dataSize), m_source.GetSize64());
     }
 
     // nChannels 1, nAvgBytesPerSec and nBlockAlign for one sample container; the sample rate
@@ -295,8 +287,7 @@ private:
     bool PatchFormat()
     {
         if (m_monoFmtPosition < 0) {
-            m_failure = FileMessage(m_sourcePath, "The fmt chunk at offset " + HexOffset(m_format.fmtPosition) +
-                                                      " could not be carried into the mono file.");
+            m_failure = FileMessage(m_sourcePath, split_text::FmtNotCarried(m_format.fmtPosition));
             return false;
         }
         uint8_t fields[kFmtPatchSize];
@@ -309,12 +300,12 @@ private:
 
     bool RewriteCodingHistory()
     {
-        if (m_monoBextPosition < 0 || m_sourceBextSize != kBextWithHistorySize) {
+        if (m_monoBextPosition < 0) {
             return true;
         }
-        char history[kCodingHistorySize];
-        FormatCodingHistory(history, 1, m_format.bitsPerSample, m_format.sampleRate);
-        return WriteAt(m_monoBextPosition + kCodingHistoryOffset, history, sizeof history);
+        return ::RewriteCodingHistory(m_mono, m_monoBextPosition, m_sourceBextSize, 1, m_format.bitsPerSample,
+                                      m_format.sampleRate) &&
+               m_mono.Seek(0, platform::kSeekEnd) >= 0;
     }
 
     MonoFileResult Finish(std::string* message)

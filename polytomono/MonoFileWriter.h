@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "shell/ConvertJob.h"
-#include "wave/SourceFormat.h"
+#include "job/ConvertJob.h"
+#include "job/SourceFormat.h"
 #include "wave/WaveFile.h"
 
 enum class MonoFileResult { Written, Cancelled, Failed };

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/OutputFolderBrowser.h"
+#include "dialogs/ProgressDlg.h"
+#include "job/OutputFolderCheck.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
@@ -13,9 +16,6 @@
 #include "polytomono/SplitJob.h"
 #include "polytomono/WaveListRow.h"
 #include "res/Resource.h"
-#include "shell/OutputFolderBrowser.h"
-#include "shell/OutputFolderCheck.h"
-#include "shell/ProgressDlg.h"
 
 namespace {
 

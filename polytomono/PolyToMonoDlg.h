@@ -8,7 +8,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListCtrl.h"
 #include "polytomono/ChannelSelection.h"
-#include "shell/ConvertJob.h"
+#include "job/ConvertJob.h"
 
 class CDataExchange;
 struct SplitRequest;

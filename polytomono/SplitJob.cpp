@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "job/ChunkCopy.h"
+#include "job/JobTexts.h"
+#include "job/MonoPath.h"
+#include "job/SourceFormat.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Find.h"
 #include "platform/Path.h"
 #include "polytomono/MonoFileWriter.h"
-#include "wave/ChunkCopy.h"
-#include "wave/SourceFormat.h"
 #include "wave/WaveFile.h"
 
 namespace {
@@ -23,29 +25,6 @@ namespace {
 constexpr int kMaskChannels = 16;
 
 using PathBuffer = char[platform::kMaxPath + 1];
-using StatusText = char[platform::kMaxPath + 32];
-
-std::string TooLongMessage(const std::string& path)
-{
-    return FileMessage(path.c_str(), "The path is longer than 259 bytes.");
-}
-
-// "<subfolder>/<stem>_<n>.wav"; 0 (out empty) when the path would not fit.
-int BuildMonoPath(PathBuffer out, const char* subfolder, const char* stem, int channel)
-{
-    PathBuffer name;
-    const int length = std::snprintf(name, sizeof name, "%s_%d.wav", stem, channel);
-    if (length < 0 || static_cast<std::size_t>(length) > platform::kMaxPath) {
-        out[0] = '\0';
-        return 0;
-    }
-    return platform::JoinPath(out, subfolder, name);
-}
-
-std::string MonoPathText(const char* subfolder, const char* stem, int channel)
-{
-    return std::string(subfolder) + platform::kSeparator + stem + "_" + std::to_string(channel) + ".wav";
-}
 
 class CSplitJob {
 public:
@@ -90,7 +69,7 @@ private:
             }
             PathBuffer path;
             if (!BuildMonoPath(path, subfolder, stem, channel)) {
-                return Fail(TooLongMessage(MonoPathText(subfolder, stem, channel)));
+                return Fail(PathTooLongMessage(MonoPathText(subfolder, stem, channel)));
             }
             if (platform::PathExists(path)) {
                 existing.emplace_back(path);
@@ -100,12 +79,11 @@ private:
             return {};
         }
         // Each path is listed as "<path>\r\n"; the question's own line breaks follow the list.
-        std::string question;
+        std::string list;
         for (const std::string& path : existing) {
-            question += path + "\r\n";
+            list += path + "\r\n";
         }
-        question += "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
-        if (m_ask(question) != Answer::Ok) {
+        if (m_ask(OverwriteQuestion(list)) != Answer::Ok) {
             return {JobResult::Refused, {}};
         }
         // A file that cannot be deleted is found again by CreateNew, which then names it.
@@ -119,17 +97,17 @@ private:
     {
         PathBuffer stem;
         if (!platform::CopyPath(stem, row.fileName.c_str())) {
-            return Fail(TooLongMessage(row.fileName));
+            return Fail(PathTooLongMessage(row.fileName));
         }
         if (char* dot = platform::LastChar(stem, '.')) {
             *dot = '\0';
         }
-        m_statusLine1->SetText("Poly to Mono");
+        m_statusLine1->SetText(kPolyToMonoStatus);
         m_statusLine2->SetText(stem);
 
         PathBuffer subfolder;
         if (!platform::JoinPath(subfolder, outFolder.c_str(), stem)) {
-            return Fail(TooLongMessage(outFolder + platform::kSeparator + stem));
+            return Fail(PathTooLongMessage(outFolder + platform::kSeparator + stem));
         }
         JobOutcome cleared = ClearExisting(row, subfolder, stem);
         if (cleared.result != JobResult::Completed) {
@@ -148,8 +126,7 @@ private:
             const int error = errno;
             if (!platform::PathExists(subfolder)) {
                 m_source.Close();
-                return Fail(FileMessage(subfolder,
-                                        std::string("The folder could not be created: ") + std::strerror(error) + "."));
+                return Fail(FolderFailureMessage(subfolder, error));
             }
         }
         JobOutcome written = WriteChannels(row, sourcePath, format, subfolder, stem);
@@ -157,17 +134,13 @@ private:
         if (written.result != JobResult::Completed) {
             return written;
         }
-        StatusText status;
-        std::snprintf(status, sizeof status, "%s\tFinish !", stem);
-        m_statusLine2->SetText(status);
+        m_statusLine2->SetText(FinishStatus(stem).c_str());
         if (format.truncated) {
-            m_report(TruncationWarning(sourcePath, format));
+            m_report(TruncationWarning(sourcePath, format.dataSize, format.dataBytes));
         }
         // The rows' masks cannot select the channels past 16; the user must hear of them.
         if (format.channels > kMaskChannels) {
-            m_report(FileMessage(sourcePath, "The file holds " + std::to_string(format.channels) +
-                                                 " channels; Trackmason splits channels 1 to 16 only, so the "
-                                                 "channels after 16 were not written."));
+            m_report(FileMessage(sourcePath, split_text::TooManyChannels(format.channels)));
         }
         return {};
     }
@@ -186,8 +159,7 @@ private:
         const uint32_t frameSize = static_cast<uint32_t>(format->channels) * format->bytesPerSample;
         if (frameSize > kBlockSize) {
             m_source.Close();
-            return Fail(FileMessage(sourcePath, "One frame of this file takes " + std::to_string(frameSize) +
-                                                    " bytes; Trackmason splits frames of at most 2048 bytes."));
+            return Fail(FileMessage(sourcePath, split_text::FrameTooLarge(frameSize)));
         }
         return {};
     }
@@ -203,9 +175,7 @@ private:
             }
             PathBuffer monoPath;
             BuildMonoPath(monoPath, subfolder, stem, index + 1);
-            StatusText status;
-            std::snprintf(status, sizeof status, "%s\tChannel %d", stem, index + 1);
-            m_statusLine2->SetText(status);
+            m_statusLine2->SetText(ChannelStatus(stem, index + 1).c_str());
             std::string message;
             const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, index, m_mono, monoPath,
                                                         m_progress, m_cancel, &message);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ConvertJob.h"
-#include "shell/JobOutcome.h"
+#include "job/ConvertJob.h"
+#include "job/JobOutcome.h"
 
 // One row of the Source File list: what the job needs of it.
 struct SplitRow {

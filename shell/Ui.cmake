@@ -1,15 +1,6 @@
 # The shell's windows on the dialog framework.
 # Qt's imported targets are visible only where Qt is found, so every Ui.cmake finds it.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-add_library(tm_progress STATIC ProgressDlg.cpp)
-target_link_libraries(tm_progress PUBLIC tm_ui tm_res tm_jobcontract)
-tm_warnings(tm_progress)
-
-# What both pages share beyond the progress dialog: the output folder browser.
-add_library(tm_page_support STATIC OutputFolderBrowser.cpp)
-target_link_libraries(tm_page_support PUBLIC tm_ui tm_platform)
-tm_warnings(tm_page_support)
-
 # The folder tree, the About box and the main window.
 add_library(tm_shell_windows STATIC DirectoryTree.cpp AboutDlg.cpp)
 target_link_libraries(tm_shell_windows PUBLIC tm_ui tm_res tm_platform)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 enum ChunkKind : int {
     CK_RIFF = 1,
@@ -44,3 +45,9 @@ inline constexpr char kAdtl[] = "adtl";
 inline constexpr char kLabl[] = "labl";
 inline constexpr char kIxml[] = "iXML";
 }  // namespace chunk_id
+
+// 1 when the four bytes at bytes are the chunk ID id.
+inline bool IsChunkId(const char* bytes, const char* id)
+{
+    return std::memcmp(bytes, id, 4) == 0;
+}

@@ -6,19 +6,23 @@
 #include "wave/ByteOrder.h"
 #include "wave/ChunkKind.h"
 
-namespace {
-
-bool IsId(const char* bytes, const char* id)
-{
-    return std::memcmp(bytes, id, 4) == 0;
-}
-
-}  // namespace
-
 bool IsUnpaddedChunkId(const uint8_t next[4])
 {
     const auto printable = [](uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; };
     return next[0] != 0 && printable(next[0]) && printable(next[1]) && printable(next[2]) && printable(next[3]);
+}
+
+int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size)
+{
+    const int64_t end = idPosition + 8 + static_cast<int64_t>(size);
+    if ((size & 1u) == 0) {
+        return end;
+    }
+    uint8_t next[4] = {};
+    uint32_t delivered = 0;
+    const bool read = platform::FileSeek(file, end, platform::kSeekBegin) == end &&
+                      platform::FileRead(file, next, 4, &delivered) && delivered == 4;
+    return read && IsUnpaddedChunkId(next) ? end : end + 1;
 }
 
 ChunkWalk::ChunkWalk(platform::FileHandle file)
@@ -36,16 +40,9 @@ uint32_t ChunkWalk::ReadAt(int64_t position, uint8_t* bytes, uint32_t count)
     return delivered;
 }
 
-// Where the chunk after an ordinary chunk begins, after the pad byte of an odd size unless
-// the writer left it out.
 int64_t ChunkWalk::EndOf(int64_t position, uint32_t size)
 {
-    const int64_t end = position + 8 + static_cast<int64_t>(size);
-    if ((size & 1u) == 0) {
-        return end;
-    }
-    uint8_t next[4] = {};
-    return ReadAt(end, next, 4) == 4 && IsUnpaddedChunkId(next) ? end : end + 1;
+    return ChunkEndIn(m_hFile, position, size);
 }
 
 int ChunkWalk::Next(ChunkHeader* header)
@@ -64,17 +61,17 @@ int ChunkWalk::Next(ChunkHeader* header)
     header->size = 0;
     header->kind = HeaderKind::Container;
 
-    if (IsId(header->id, chunk_id::kRiff)) {
+    if (IsChunkId(header->id, chunk_id::kRiff)) {
         m_nextPosition = position + 12;  // over the size and the form type "WAVE"
         return 1;
     }
-    if (IsId(header->id, chunk_id::kAdtl)) {
+    if (IsChunkId(header->id, chunk_id::kAdtl)) {
         m_nextPosition = position + 4;  // the first sub-chunk follows the form type
         return 1;
     }
     // The size field, and for a LIST its form type, which decides whether the walk goes in.
     uint8_t field[8] = {};
-    const bool isList = IsId(header->id, chunk_id::kList);
+    const bool isList = IsChunkId(header->id, chunk_id::kList);
     const uint32_t delivered = ReadAt(position + 4, field, isList ? 8 : 4);
     if (delivered == 0) {
         header->kind = HeaderKind::Cut;
@@ -82,7 +79,8 @@ int ChunkWalk::Next(ChunkHeader* header)
         return 1;
     }
     header->size = ReadLE32(field);
-    if (isList && delivered == 8 && header->size >= 4 && IsId(reinterpret_cast<char*>(field + 4), chunk_id::kAdtl)) {
+    if (isList && delivered == 8 && header->size >= 4 &&
+        IsChunkId(reinterpret_cast<char*>(field + 4), chunk_id::kAdtl)) {
         m_listEnd = EndOf(position, header->size);
         header->size = 0;
         m_nextPosition = position + 8;
@@ -100,10 +98,10 @@ int ChunkWalk::Next(ChunkHeader* header)
 
 int HeaderMatches(const ChunkHeader& header, const char id[4])
 {
-    if (!IsId(header.id, id)) {
+    if (!IsChunkId(header.id, id)) {
         return 0;
     }
-    return !IsId(id, chunk_id::kList) || header.kind == HeaderKind::Container;
+    return !IsChunkId(id, chunk_id::kList) || header.kind == HeaderKind::Container;
 }
 
 int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position)

@@ -47,5 +47,10 @@ int HeaderMatches(const ChunkHeader& header, const char id[4]);
 // first is not zero and all four are printable).
 bool IsUnpaddedChunkId(const uint8_t next[4]);
 
+// Where the chunk after the one whose ID lies at idPosition begins: ID, size field and body,
+// and the pad byte after an odd size unless IsUnpaddedChunkId says the writer left it out.
+// Moves the file position.
+int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size);
+
 // Position of the first chunk with this ID in walk order; 0 when the walk finds none.
 int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position);

@@ -1,6 +1,5 @@
 # The wave file layer: CWaveFile and its chunk walk, writers, transfers and foreign chunk
-# list, and what the jobs share on top of it: source checks and messages, chunk copies,
-# the coding history text.
+# list, and the coding history text that the bext writer puts in.
 add_library(tm_wave STATIC
   WaveFile.cpp
   ChunkWalk.cpp
@@ -8,9 +7,7 @@ add_library(tm_wave STATIC
   Transfers.cpp
   ForeignChunkList.cpp
   ChunkKind.cpp
-  CodingHistory.cpp
-  ChunkCopy.cpp
-  SourceFormat.cpp)
+  CodingHistory.cpp)
 target_link_libraries(tm_wave PUBLIC tm_platform)
 target_include_directories(tm_wave PUBLIC ${CMAKE_SOURCE_DIR})
 tm_warnings(tm_wave)

@@ -13,22 +13,17 @@ constexpr const char* kKnownIds[] = {
     chunk_id::kAdtl, chunk_id::kLabl, chunk_id::kIxml,
 };
 
-bool IsId(const char* bytes, const char* id)
-{
-    return std::memcmp(bytes, id, 4) == 0;
-}
-
 // A LIST that the walk stepped over (not of form type "adtl") is carried like any unknown chunk.
 bool IsForeign(const ChunkHeader& header)
 {
     if (header.id[0] == 0 || header.size == 0) {
         return false;
     }
-    if (IsId(header.id, chunk_id::kList)) {
+    if (IsChunkId(header.id, chunk_id::kList)) {
         return true;
     }
     for (const char* id : kKnownIds) {
-        if (IsId(header.id, id)) {
+        if (IsChunkId(header.id, id)) {
             return false;
         }
     }
@@ -48,7 +43,7 @@ int CWaveFile::ScanForeignChunks()
     ChunkHeader header;
     while (walk.Next(&header)) {
         if (header.kind == HeaderKind::Container) {
-            if (IsId(header.id, chunk_id::kList)) {
+            if (IsChunkId(header.id, chunk_id::kList)) {
                 adtlListPosition = header.position;
             }
             continue;
@@ -56,9 +51,9 @@ int CWaveFile::ScanForeignChunks()
         if (header.kind == HeaderKind::Cut) {
             break;
         }
-        if (IsId(header.id, chunk_id::kData)) {
+        if (IsChunkId(header.id, chunk_id::kData)) {
             dataPosition = header.position;
-        } else if (IsId(header.id, chunk_id::kCue)) {
+        } else if (IsChunkId(header.id, chunk_id::kCue)) {
             cuePosition = header.position;
         } else if (IsForeign(header)) {
             AppendForeignChunk(header.id, header.size, header.position);

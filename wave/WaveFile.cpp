@@ -15,14 +15,16 @@ namespace {
 // Paths are refused, never cut, when they do not fit the 260-byte buffers of the jobs.
 bool PassesPathTest(const char* path)
 {
-    if (path == nullptr || std::strlen(path) > platform::kMaxPath) {
-        return false;
-    }
-    const char* dot = platform::LastChar(path, '.');
-    return dot != nullptr && (std::strcmp(dot + 1, "wav") == 0 || std::strcmp(dot + 1, "WAV") == 0);
+    return path != nullptr && std::strlen(path) <= platform::kMaxPath && HasWaveExtension(path);
 }
 
 }  // namespace
+
+bool HasWaveExtension(const char* path)
+{
+    const char* dot = platform::LastChar(path, '.');
+    return dot != nullptr && (std::strcmp(dot + 1, "wav") == 0 || std::strcmp(dot + 1, "WAV") == 0);
+}
 
 CWaveFile::CWaveFile()
     : m_hFile(nullptr),
@@ -116,6 +118,14 @@ int64_t CWaveFile::GetSize64()
     }
     const int64_t size = platform::FileSize(m_hFile);
     return size < 0 ? 0 : size;
+}
+
+int64_t CWaveFile::ChunkEnd(int64_t idPosition, uint32_t size)
+{
+    const int64_t saved = Tell();
+    const int64_t end = ChunkEndIn(m_hFile, idPosition, size);
+    Seek(saved, platform::kSeekBegin);
+    return end;
 }
 
 int64_t CWaveFile::Tell()
@@ -227,7 +237,9 @@ int CWaveFile::SetChunkSize(int kind, uint32_t size)
     if (!SeekChunk(kind, 4)) {
         return 0;
     }
-    return WriteLE32Field(size);
+    uint8_t field[4];
+    WriteLE32(field, size);
+    return Write(field, 4) == 4;
 }
 
 int CWaveFile::ReadFormat(uint16_t* channels, uint16_t* bitsPerSample, uint32_t* sampleRate)

@@ -13,6 +13,9 @@ struct ForeignChunk {
     ForeignChunk* next;
 };
 
+// 1 when the path's extension is exactly "wav" or "WAV", the names the wave files take.
+bool HasWaveExtension(const char* path);
+
 class CWaveFile {
 public:
     CWaveFile();
@@ -50,6 +53,9 @@ public:
     int IsRf64();
     // Full size of the open file in bytes (64 bits); 0 when none is open.
     int64_t GetSize64();
+    // Where the chunk after the one whose ID is at idPosition begins (its pad byte counted, unless
+    // the writer left it out); the file position stays as it was.
+    int64_t ChunkEnd(int64_t idPosition, uint32_t size);
     // 1 once a write, seek or flush on this file has failed; errno of it in ErrorCode()
     // (0 when unknown). After Close they tell of the file just closed, its final flush
     // included, until the next OpenRead or CreateNew.

@@ -13,7 +13,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
-#include "wave/SourceFormat.h"
+#include "job/SourceFormat.h"
 #include "wave/WaveFile.h"
 
 namespace faulttest {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ConvertJob.h"
-#include "shell/JobOutcome.h"
+#include "job/ConvertJob.h"
+#include "job/JobOutcome.h"
 
 namespace fuzzsupport {
 

@@ -8,7 +8,7 @@
 #include "tests/fuzz/FuzzJob.h"
 #include "tests/fuzz/FuzzScratch.h"
 #include "tests/support/WaveBuilder.h"
-#include "wave/SourceFormat.h"
+#include "job/SourceFormat.h"
 #include "wave/WaveFile.h"
 
 using fuzzsupport::Require;

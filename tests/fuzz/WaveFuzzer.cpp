@@ -5,7 +5,7 @@
 
 #include "tests/fuzz/FuzzJob.h"
 #include "tests/fuzz/FuzzScratch.h"
-#include "wave/SourceFormat.h"
+#include "job/SourceFormat.h"
 #include "wave/WaveFile.h"
 
 using fuzzsupport::Require;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/ui/TestDriver.h"
-#include "shell/ProgressDlg.h"
+#include "dialogs/ProgressDlg.h"
 #include "tests/monopage/PageFixture.h"
 
 namespace monopage {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/ui/Notify.h"
-#include "shell/ProgressDlg.h"
+#include "dialogs/ProgressDlg.h"
 #include "tests/support/FileBytes.h"
 
 namespace monopage {

@@ -13,7 +13,7 @@
 
 #include "platform/ui/TestDriver.h"
 #include "res/Resource.h"
-#include "shell/ProgressDlg.h"
+#include "dialogs/ProgressDlg.h"
 #include "tests/polypage/PageFixture.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SndfileReader.h"

@@ -12,7 +12,7 @@
 
 #include "platform/ui/TestDriver.h"
 #include "res/Resource.h"
-#include "shell/ProgressDlg.h"
+#include "dialogs/ProgressDlg.h"
 #include "tests/polypage/PageFixture.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/ui/WinApp.h"
-#include "shell/ProgressDlg.h"
+#include "dialogs/ProgressDlg.h"
 
 namespace {
 

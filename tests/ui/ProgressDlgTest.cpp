@@ -15,7 +15,7 @@
 #include "platform/ui/UiThread.h"
 #include "platform/ui/WinThread.h"
 #include "res/Resource.h"
-#include "shell/ProgressDlg.h"
+#include "dialogs/ProgressDlg.h"
 
 namespace {
 

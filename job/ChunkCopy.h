@@ -3,9 +3,8 @@
 
 #include <cstdint>
 
+#include "job/SizeLimits.h"
 #include "wave/WaveFile.h"
-
-inline constexpr uint32_t kBlockSize = 2048;
 
 // Copies count bytes from the current position of from to the current position of to.
 // Stops at the end of from or at a write that falls short; returns the bytes stored.
@@ -20,8 +19,3 @@ uint32_t HeldChunkSize(CWaveFile& file, int64_t idPosition, uint32_t size);
 // walkable. A chunk cut off by the end of its file is copied as far as it goes, with a
 // size field that says so. Returns 1 when everything was stored.
 int CopyChunkAt(CWaveFile& from, int64_t idPosition, CWaveFile& to, uint8_t* buffer);
-
-// Where the chunk after the one at idPosition begins: ID + size field + body, plus the pad
-// byte after an odd size, unless the writer left the pad out (the byte there is not zero and
-// starts four printable characters, the next chunk's ID). Restores the file position.
-int64_t ChunkEndAt(CWaveFile& file, int64_t idPosition, uint32_t size);

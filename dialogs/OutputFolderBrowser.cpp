@@ -1,5 +1,5 @@
 // The output folder browser that both pages open from their "Select" button.
-#include "shell/OutputFolderBrowser.h"
+#include "dialogs/OutputFolderBrowser.h"
 
 #include "platform/Path.h"
 #include "platform/ui/FolderBrowser.h"

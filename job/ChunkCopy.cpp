@@ -1,10 +1,9 @@
 // Copies between wave files for the jobs: raw byte ranges and whole chunks with their pad bytes.
-#include "wave/ChunkCopy.h"
+#include "job/ChunkCopy.h"
 
 #include <algorithm>
 
 #include "wave/ByteOrder.h"
-#include "wave/ChunkWalk.h"
 
 uint64_t CopyBytes(CWaveFile& from, CWaveFile& to, uint64_t count, uint8_t* buffer)
 {
@@ -62,20 +61,4 @@ int CopyChunkAt(CWaveFile& from, int64_t idPosition, CWaveFile& to, uint8_t* buf
         missing -= block;
     }
     return 1;
-}
-
-int64_t ChunkEndAt(CWaveFile& file, int64_t idPosition, uint32_t size)
-{
-    const int64_t end = idPosition + 8 + static_cast<int64_t>(size);
-    if ((size & 1u) == 0) {
-        return end;
-    }
-    const int64_t saved = file.Tell();
-    uint8_t next[4] = {};
-    int64_t result = end + 1;
-    if (file.Seek(end, platform::kSeekBegin) == end && file.Read(next, 4) == 4 && IsUnpaddedChunkId(next)) {
-        result = end;
-    }
-    file.Seek(saved, platform::kSeekBegin);
-    return result;
 }

@@ -6,7 +6,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Static.h"
-#include "shell/ConvertJob.h"
+#include "job/ConvertJob.h"
 
 class CDataExchange;
 class CWinThread;

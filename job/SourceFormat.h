@@ -1,9 +1,10 @@
-// What a job needs to know of a source file before moving its samples, and the messages it reports.
+// What a job needs to know of a source file before moving its samples, and why a file cannot be one.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "job/JobTexts.h"
 #include "wave/WaveFile.h"
 
 inline constexpr uint16_t kFormatPcm = 1;
@@ -37,15 +38,3 @@ std::string DescribeOpenFailure(const char* path);
 
 // The reason why CreateNew refused path, as a message for the user.
 std::string DescribeCreateFailure(const char* path);
-
-// A write (or the final flush) failed with errorCode (an errno value, 0 when unknown).
-std::string WriteFailureMessage(const char* path, int errorCode);
-
-// The warning for a source whose data chunk promises more bytes than the file holds.
-std::string TruncationWarning(const char* path, const SourceFormat& format);
-
-// An offset in a file as messages show it: "0x1F40".
-std::string HexOffset(int64_t offset);
-
-// "<path>\r\n\r\n<reason>", the form of every job message.
-std::string FileMessage(const char* path, const std::string& reason);

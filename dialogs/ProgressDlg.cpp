@@ -1,5 +1,5 @@
 // The progress dialog: a one-shot timer starts the worker, the worker's close request ends the dialog.
-#include "shell/ProgressDlg.h"
+#include "dialogs/ProgressDlg.h"
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"

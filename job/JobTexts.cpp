@@ -1,0 +1,148 @@
+// The wording of the jobs' status lines, questions and messages.
+#include "job/JobTexts.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+std::string ChannelStatus(const char* stem, int channel)
+{
+    return std::string(stem) + "\tChannel " + std::to_string(channel);
+}
+
+std::string FinishStatus(const char* stem)
+{
+    return std::string(stem) + "\tFinish !";
+}
+
+std::string OverwriteQuestion(const std::string& named)
+{
+    return named + "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
+}
+
+std::string HexOffset(int64_t offset)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
+    return text;
+}
+
+std::string FileMessage(const char* path, const std::string& reason)
+{
+    return std::string(path) + "\r\n\r\n" + reason;
+}
+
+std::string PathTooLongMessage(const std::string& path)
+{
+    return FileMessage(path.c_str(), file_text::kPathTooLong);
+}
+
+std::string file_text::CreateFailed(int errorCode)
+{
+    return std::string("The file could not be created: ") + std::strerror(errorCode) + ".";
+}
+
+std::string WriteFailureMessage(const char* path, int errorCode)
+{
+    std::string reason;
+    switch (errorCode) {
+    case ENOSPC:
+        reason = "the disk is full";
+        break;
+    case EFBIG:
+        reason = "the file is larger than this file system or account allows";
+        break;
+    case EROFS:
+        reason = "the volume is read-only";
+        break;
+    case 0:
+        reason = "a write stored fewer bytes than asked";
+        break;
+    default:
+        reason = std::strerror(errorCode);
+        break;
+    }
+    return FileMessage(path, "The file could not be written: " + reason + ". It has been removed.");
+}
+
+std::string ReadFailureMessage(const char* path, int64_t offset)
+{
+    return FileMessage(path, "The file could not be read at offset " + HexOffset(offset) + ".");
+}
+
+std::string FolderFailureMessage(const char* path, int errorCode)
+{
+    return FileMessage(path, std::string("The folder could not be created: ") + std::strerror(errorCode) + ".");
+}
+
+std::string TruncationWarning(const char* path, uint32_t dataSize, uint32_t dataBytes)
+{
+    return FileMessage(path, "The file is shorter than its header says: its data chunk gives " +
+                                 std::to_string(dataSize) + " bytes, but only " + std::to_string(dataBytes) +
+                                 " are in the file. Those that are there were converted.");
+}
+
+std::string source_text::FmtTooShort(int64_t fmtPosition, uint32_t fmtSize)
+{
+    return "The fmt chunk at offset " + HexOffset(fmtPosition) + " is only " + std::to_string(fmtSize) + " bytes long.";
+}
+
+std::string source_text::FmtCut(int64_t fmtPosition)
+{
+    return "The fmt chunk at offset " + HexOffset(fmtPosition) + " runs past the end of the file.";
+}
+
+std::string source_text::TooFewBits(uint16_t bitsPerSample)
+{
+    return "The fmt chunk gives " + std::to_string(bitsPerSample) + " bits per sample; Trackmason needs at least 8.";
+}
+
+std::string split_text::TooManyChannels(uint16_t channels)
+{
+    return "The file holds " + std::to_string(channels) +
+           " channels; Trackmason splits channels 1 to 16 only, so the channels after 16 were not written.";
+}
+
+std::string split_text::FrameTooLarge(uint32_t frameSize)
+{
+    return "One frame of this file takes " + std::to_string(frameSize) +
+           " bytes; Trackmason splits frames of at most 2048 bytes.";
+}
+
+std::string split_text::FmtNotCarried(int64_t fmtPosition)
+{
+    return "The fmt chunk at offset " + HexOffset(fmtPosition) + " could not be carried into the mono file.";
+}
+
+std::string merge_text::NotMono(uint16_t channels)
+{
+    return "The file holds " + std::to_string(channels) + " channels; each file of a mono set must hold one.";
+}
+
+std::string merge_text::UnmergeableCoding(const std::string& formatName)
+{
+    return "Its samples are in " + formatName + "; Trackmason merges PCM and IEEE float samples only.";
+}
+
+std::string merge_text::SampleTooLarge(uint16_t bytesPerSample)
+{
+    return "The fmt chunk gives " + std::to_string(bytesPerSample) +
+           " bytes per sample; Trackmason merges samples of at most 2048 bytes.";
+}
+
+std::string merge_text::DiffersFromLead(const std::string& leadName, const std::string& difference)
+{
+    return "Its samples differ from those of the lead file " + leadName + ": " + difference;
+}
+
+std::string merge_text::ShorterThanLead(uint32_t dataBytes, uint32_t leadBytes)
+{
+    return "The file holds fewer sample bytes than the lead file (" + std::to_string(dataBytes) + " instead of " +
+           std::to_string(leadBytes) + "); its channel is silent after its last sample.";
+}
+
+std::string merge_text::LongerThanLead(uint32_t dataBytes, uint32_t leadBytes)
+{
+    return "The file holds more sample bytes than the lead file (" + std::to_string(dataBytes) + " instead of " +
+           std::to_string(leadBytes) + "); the samples after the lead file's end were left out.";
+}

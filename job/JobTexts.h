@@ -1,0 +1,85 @@
+// Every text that the jobs show the user: status lines, the overwrite question and the messages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Status line 1 of each job.
+inline constexpr char kPolyToMonoStatus[] = "Poly to Mono";
+inline constexpr char kMonoToPolyStatus[] = "Mono to Poly";
+
+// Status line 2 while a channel is written and when a file is done.
+std::string ChannelStatus(const char* stem, int channel);
+std::string FinishStatus(const char* stem);
+
+// The overwrite question about what named says (one path, or a list of paths with a line break
+// after each).
+std::string OverwriteQuestion(const std::string& named);
+
+// An offset in a file as messages show it: "0x1F40".
+std::string HexOffset(int64_t offset);
+
+// "<path>\r\n\r\n<reason>", the form of every job message.
+std::string FileMessage(const char* path, const std::string& reason);
+
+// A path that does not fit the 259-byte limit, named as it would have been.
+std::string PathTooLongMessage(const std::string& path);
+
+// Reasons that opening a source or creating an output gives.
+namespace file_text {
+inline constexpr char kPathTooLong[] = "The path is longer than 259 bytes.";
+inline constexpr char kNotWavName[] = "The file name does not end in \".wav\" or \".WAV\".";
+inline constexpr char kNoSuchFile[] = "The file does not exist.";
+inline constexpr char kIsFolder[] = "This is a folder, not a file.";
+inline constexpr char kCannotOpen[] = "The file cannot be opened: another program holds it, or it cannot be read.";
+inline constexpr char kNameTaken[] = "The file could not be created: a file or folder of this name exists.";
+std::string CreateFailed(int errorCode);
+}  // namespace file_text
+
+// A write (or the final flush) failed with errorCode (an errno value, 0 when unknown).
+std::string WriteFailureMessage(const char* path, int errorCode);
+
+// A source read that delivered less than the file promised.
+std::string ReadFailureMessage(const char* path, int64_t offset);
+
+// A folder of the output that could not be made.
+std::string FolderFailureMessage(const char* path, int errorCode);
+
+// The warning for a source whose data chunk promises more bytes than the file holds.
+std::string TruncationWarning(const char* path, uint32_t dataSize, uint32_t dataBytes);
+
+// Reasons that a source's header gives to refuse it.
+namespace source_text {
+inline constexpr char kRf64[] = "This is an RF64 file, which Trackmason does not read yet.";
+inline constexpr char kNotRiffWave[] = "This is not a RIFF/WAVE file.";
+inline constexpr char kNoFmt[] = "The file has no fmt chunk.";
+inline constexpr char kNoData[] = "The file has no data chunk.";
+inline constexpr char kZeroChannels[] = "The fmt chunk gives 0 channels.";
+std::string FmtTooShort(int64_t fmtPosition, uint32_t fmtSize);
+std::string FmtCut(int64_t fmtPosition);
+std::string TooFewBits(uint16_t bitsPerSample);
+}  // namespace source_text
+
+// The split's own messages.
+namespace split_text {
+std::string TooManyChannels(uint16_t channels);
+std::string FrameTooLarge(uint32_t frameSize);
+inline constexpr char kMonoTooLarge[] = "The mono file would be larger than 4 GiB, more than a RIFF file can hold.";
+std::string FmtNotCarried(int64_t fmtPosition);
+}  // namespace split_text
+
+// The merge's own messages.
+namespace merge_text {
+inline constexpr char kNoStem[] = "Please select target file, first.";
+inline constexpr char kMergedTooLarge[] =
+    "The merged file would be larger than 4 GiB, more than a RIFF file can hold; nothing was written.";
+inline constexpr char kNotDeleted[] = "The existing file could not be deleted, so it was left as it was.";
+inline constexpr char kChannelUnreadable[] = "The file could not be read; the merged file was removed.";
+inline constexpr char kNothingSelected[] = "No channel file of the set is selected, so there is nothing to merge.";
+std::string NotMono(uint16_t channels);
+std::string UnmergeableCoding(const std::string& formatName);
+std::string SampleTooLarge(uint16_t bytesPerSample);
+std::string DiffersFromLead(const std::string& leadName, const std::string& difference);
+std::string ShorterThanLead(uint32_t dataBytes, uint32_t leadBytes);
+std::string LongerThanLead(uint32_t dataBytes, uint32_t leadBytes);
+}  // namespace merge_text
