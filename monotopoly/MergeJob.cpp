@@ -8,6 +8,7 @@
 #include "job/JobTexts.h"
 #include "job/SizeLimits.h"
 #include "monotopoly/MergeChunks.h"
+#include "monotopoly/MergeIxml.h"
 #include "monotopoly/MergeSamples.h"
 #include "monotopoly/MergeSources.h"
 #include "platform/FileSystem.h"
@@ -67,6 +68,9 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
 
     LeadChunks chunks;
     FindLeadChunks(set.Lead(), &chunks);
+    if (layout == 1) {
+        chunks.ixmlText = MergedIxmlText(set, chunks.ixml);
+    }
     if (PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize) {
         return Failed(FileMessage(outPath, merge_text::kMergedTooLarge));
     }
