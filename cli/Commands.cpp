@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/TerminalProgress.h"
+#include "job/OutputFolderCheck.h"
 #include "monotopoly/FindMonoStems.h"
 #include "monotopoly/MergeJob.h"
 #include "monotopoly/ProbeChannels.h"
@@ -17,7 +18,6 @@
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
 #include "polytomono/WaveListRow.h"
-#include "job/OutputFolderCheck.h"
 #include "wave/WaveFile.h"
 
 namespace {

@@ -146,3 +146,23 @@ std::string merge_text::LongerThanLead(uint32_t dataBytes, uint32_t leadBytes)
     return "The file holds more sample bytes than the lead file (" + std::to_string(dataBytes) + " instead of " +
            std::to_string(leadBytes) + "); the samples after the lead file's end were left out.";
 }
+
+namespace info_text {
+
+std::string CutHeader(int64_t position)
+{
+    return "The file ends inside a chunk header at offset " + HexOffset(position) + ".";
+}
+
+std::string CutChunk(const std::string& id, int64_t position, uint64_t size, uint64_t held)
+{
+    return "The \"" + id + "\" chunk at offset " + HexOffset(position) + " says it holds " + std::to_string(size) +
+           " bytes, but the file ends after " + std::to_string(held) + " of them.";
+}
+
+std::string FmtUnreadable(int64_t fmtPosition)
+{
+    return "The fmt chunk at offset " + HexOffset(fmtPosition) + " is too short to read.";
+}
+
+}  // namespace info_text

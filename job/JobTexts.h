@@ -83,3 +83,10 @@ std::string DiffersFromLead(const std::string& leadName, const std::string& diff
 std::string ShorterThanLead(uint32_t dataBytes, uint32_t leadBytes);
 std::string LongerThanLead(uint32_t dataBytes, uint32_t leadBytes);
 }  // namespace merge_text
+
+// Reasons that the info of a recording gives for what it could not read.
+namespace info_text {
+std::string CutHeader(int64_t position);
+std::string CutChunk(const std::string& id, int64_t position, uint64_t size, uint64_t held);
+std::string FmtUnreadable(int64_t fmtPosition);
+}  // namespace info_text
