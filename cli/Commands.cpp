@@ -10,7 +10,6 @@
 #include <string>
 
 #include "cli/TerminalProgress.h"
-#include "job/OutputFolderCheck.h"
 #include "monotopoly/FindMonoStems.h"
 #include "monotopoly/MergeJob.h"
 #include "monotopoly/ProbeChannels.h"
@@ -18,6 +17,7 @@
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
 #include "polytomono/WaveListRow.h"
+#include "job/OutputFolderCheck.h"
 #include "wave/WaveFile.h"
 
 namespace {
