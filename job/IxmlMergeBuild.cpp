@@ -50,21 +50,28 @@ bool TrackForMerge(std::string_view channelText, int channel, std::string* track
 bool BuildMergedIxml(std::string_view leadText, const std::vector<std::string>& tracks, std::string* merged)
 {
     IxmlElement root;
-    if (!ParseIxml(leadText, &root)) {
+    if (!ParseIxml(leadText, &root) || root.contentStart == root.end) {
         return false;
     }
     IxmlTrackList list;
     std::vector<TextEdit> edits;
-    if (!ReadTrackList(leadText, root, &list)) {
+    const bool hasList = ReadTrackList(leadText, root, &list);
+    if (!hasList || list.list->contentStart == list.list->end) {
+        // No list, or an empty <TRACK_LIST/>: a whole new list, indented as the document is.
         const std::string indent = ChildIndent(leadText, root);
-        std::string added = indent + "<TRACK_LIST>" + indent + "\t<TRACK_COUNT>" + std::to_string(tracks.size()) +
-                            "</TRACK_COUNT>";
+        // A document on one line gets its list on that line too.
+        const std::string inner = indent.find('\n') != std::string::npos ? indent + "\t" : indent;
+        std::string added = "<TRACK_LIST>" + inner + "<TRACK_COUNT>" + std::to_string(tracks.size()) + "</TRACK_COUNT>";
         for (const std::string& track : tracks) {
-            added += indent + "\t" + track;
+            added += inner + track;
         }
         added += indent + "</TRACK_LIST>";
-        const std::size_t at = WhitespaceBefore(leadText, root.contentEnd);
-        edits.push_back({at, at, added});
+        if (hasList) {
+            edits.push_back({list.list->start, list.list->end, added});
+        } else {
+            const std::size_t at = WhitespaceBefore(leadText, root.contentEnd);
+            edits.push_back({at, at, indent + added});
+        }
         *merged = ApplyTextEdits(leadText, std::move(edits));
         return true;
     }

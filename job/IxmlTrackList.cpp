@@ -60,6 +60,11 @@ void SetInterleaveIndex(std::string_view text, const IxmlTrack& track, int place
         return;
     }
     const std::string element = "<INTERLEAVE_INDEX>" + number + "</INTERLEAVE_INDEX>";
+    if (track.element->contentStart == track.element->end) {
+        // <TRACK/>: its "/>" becomes a start tag, the element and an end tag.
+        edits->push_back({track.element->end - 2, track.element->end, ">" + element + "</TRACK>"});
+        return;
+    }
     const IxmlElement* channel = track.element->Child("CHANNEL_INDEX");
     if (channel == nullptr) {
         edits->push_back(

@@ -62,6 +62,17 @@ TEST(IxmlMergeBuild, TakesTheFilesSingleTrackElseTheTrackOfItsChannel)
     EXPECT_FALSE(TrackForMerge("<BWFXML><TRACK_LIST></TRACK_LIST></BWFXML>", 1, &track));
 }
 
+TEST(IxmlMergeBuild, OpensEmptyElementTagsToHoldWhatIsAdded)
+{
+    std::string track;
+    ASSERT_TRUE(TrackForMerge("<BWFXML><TRACK_LIST><TRACK/></TRACK_LIST></BWFXML>", 2, &track));
+    EXPECT_EQ(track, "<TRACK><INTERLEAVE_INDEX>2</INTERLEAVE_INDEX></TRACK>");
+    std::string merged;
+    ASSERT_TRUE(BuildMergedIxml("<BWFXML><SCENE/><TRACK_LIST/></BWFXML>", {track}, &merged));
+    EXPECT_EQ(merged, "<BWFXML><SCENE/><TRACK_LIST><TRACK_COUNT>1</TRACK_COUNT>" + track + "</TRACK_LIST></BWFXML>");
+    EXPECT_FALSE(BuildMergedIxml("<BWFXML/>", {track}, &merged)) << "nowhere to put a list: the lead's is copied";
+}
+
 TEST(IxmlMergeBuild, PutsTheTracksWhereTheLeadsTracksWere)
 {
     std::string merged;
