@@ -71,6 +71,9 @@ TEST_F(MergeIxml, SplitThenMergeGivesBackTheSourcesIxml)
         if (layout == 1) {
             ASSERT_EQ(merged.size(), 1u);
             EXPECT_EQ(merged[0], ixml);
+            // The head was planned with the gathered iXML: the pad still ends at 32768.
+            const WrittenChunk data = ChunkNamed(WalkWritten(Output()), "data");
+            EXPECT_EQ(data.position + 8, 32768u);
         } else {
             EXPECT_TRUE(merged.empty()) << "layouts 2 and 3 carry no iXML";
         }
