@@ -217,11 +217,11 @@ private:
                 m_failure = ReadFailure(m_format.dataStart + (total - remaining) + got);
                 return MonoFileResult::Failed;
             }
-            // A partial last frame still gives one sample per channel, zero where the data ended.
-            // Only the last read can be partial, so only its tail is cleared.
+            // A partial last frame still gives one sample per channel, silence where the data
+            // ended. Only the last read can be partial, so only its tail is filled.
             const uint32_t partial = got % frameSize;
             if (partial != 0) {
-                std::memset(m_in + got, 0, frameSize - partial);
+                std::memset(m_in + got, m_format.silence, frameSize - partial);
             }
             const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
             if (m_fill + produced > kBlockSize && !FlushSamples()) {
@@ -241,8 +241,9 @@ private:
 
     bool FillAndSizeData()
     {
+        // The fill is silence of the samples' own coding, so a player hears no click.
         const uint32_t zeros = ZeroFillFor(m_sampleBytes);
-        if (m_mono.WriteZeros(zeros) != zeros) {
+        if (m_mono.WriteFill(m_format.silence, zeros) != zeros) {
             return false;
         }
         uint8_t size[4];

@@ -113,11 +113,12 @@ const WalkCase kWalkCases[] = {
      [](const WaveBuilder& w) { return First(w, "data"); }},
     {"FmtAfterData", [] { return WaveBuilder().DataFrames(5).Fmt(WaveFormat::Pcm(2, 16, 48000)); }, CK_FMT,
      [](const WaveBuilder& w) { return First(w, "fmt "); }},
+    // Given up after its first 12 bytes: without "RIFF", size, "WAVE" no chunk is looked for.
     {"FileWithoutRiffHeader",
      [] {
          return WaveBuilder().NoRiffHeader().Chunk("JUNK", Body(4)).Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(1);
      },
-     CK_DATA, [](const WaveBuilder& w) { return First(w, "data"); }},
+     CK_DATA, [](const WaveBuilder&) { return int64_t{-1}; }},
     {"UpperCasePadIsNotThePadKind",
      [] { return WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).Chunk("PAD ", Body(100, 0)).DataFrames(1); }, CK_PAD,
      [](const WaveBuilder&) { return int64_t{-1}; }},
