@@ -78,21 +78,23 @@ public:
             return MonoFileResult::Failed;
         }
         FindSourceBext();
+        m_cancel = cancel;
         if (!CopyHeader() || !WritePadAndDataHeader()) {
-            return Abandon(MonoFileResult::Failed, message);
+            return Abandon(Cancelled() ? MonoFileResult::Cancelled : MonoFileResult::Failed, message);
         }
         const MonoFileResult samples = CopySamples(channelIndex, progress, cancel);
         if (samples != MonoFileResult::Written) {
             return Abandon(samples, message);
         }
         if (!FillAndSizeData() || !CopyTrailingChunks() || !PatchFormat() || !RewriteCodingHistory()) {
-            return Abandon(MonoFileResult::Failed, message);
+            return Abandon(Cancelled() ? MonoFileResult::Cancelled : MonoFileResult::Failed, message);
         }
         return Finish(message);
     }
 
 private:
     uint32_t FrameSize() const { return static_cast<uint32_t>(m_format.channels) * m_format.bytesPerSample; }
+    bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed) != 0; }
 
     // Refuses, before anything is created, a mono file that a RIFF file cannot hold.
     bool CheckLimits(std::string* message) const
@@ -257,6 +259,10 @@ private:
     bool CopyChunks(int64_t position, int64_t end)
     {
         while (position < end) {
+            // A source can hold a million small chunks: the user may stop between any two.
+            if (Cancelled()) {
+                return false;
+            }
             uint8_t header[kChunkHeaderSize];
             const bool whole = end - position >= kChunkHeaderSize &&
                                m_source.Seek(position, platform::kSeekBegin) == position &&
@@ -344,6 +350,7 @@ private:
     int64_t m_monoBextPosition = -1;
     uint64_t m_sampleBytes = 0;
     uint32_t m_fill = 0;
+    CancelFlag* m_cancel = nullptr;
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
     uint8_t m_in[kBlockSize];
     uint8_t m_out[kBlockSize];
