@@ -8,7 +8,6 @@
 // Every figure is the median of RUNS in milliseconds. The large files are sparse: they take no
 // disk, and reading them costs only what the walk asks for. Exit status 1 when a job did not
 // end as it should (refused, completed, cancelled).
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "monotopoly/MergeJob.h"
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -67,18 +67,6 @@ void PutText(std::vector<uint8_t>* bytes, const char* text)
     bytes->insert(bytes->end(), text, text + 4);
 }
 
-// head, then zeros up to size bytes, without writing the zeros.
-bool WriteSparse(const std::string& path, const std::vector<uint8_t>& head, int64_t size)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size()) &&
-                    ftruncate(fd, size) == 0;
-    return close(fd) == 0 && ok;
-}
-
 // A mono lead: RIFF, fmt (16-bit, 48 kHz), chunks small foreign chunks of 10 bytes, 200 sample bytes.
 bool WriteManyChunkLead(const std::string& path, uint32_t chunks)
 {
@@ -107,7 +95,7 @@ bool WriteManyChunkLead(const std::string& path, uint32_t chunks)
     for (int k = 0; k < 4; ++k) {
         bytes[4 + k] = static_cast<uint8_t>(riffSize >> (8 * k));
     }
-    return WriteSparse(path, bytes, static_cast<int64_t>(bytes.size()));
+    return testsupport::WriteSparseFile(path, bytes, static_cast<int64_t>(bytes.size()));
 }
 
 JobOutcome Split(const std::string& path, const std::string& out, CancelFlag* cancel)
@@ -182,7 +170,7 @@ int main(int argc, char** argv)
     for (const Huge& h : huge) {
         fs::create_directories(h.folder);
         const std::string path = h.folder + "/x_1.wav";
-        if (!WriteSparse(path, h.head, h.size)) {
+        if (!testsupport::WriteSparseFile(path, h.head, h.size)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

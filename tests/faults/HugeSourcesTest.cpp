@@ -3,9 +3,6 @@
 // so they cost no disk; a walk that stepped through their zeros would run for minutes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "monotopoly/ProbeChannels.h"
 #include "polytomono/ScanWaveFolder.h"
 #include "tests/faults/JobRun.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
 
@@ -24,18 +22,6 @@ using testsupport::WaveFormat;
 
 constexpr int64_t k2GiB = int64_t{1} << 31;
 constexpr int64_t k4GiB = int64_t{1} << 32;
-
-// head at the start of a sparse file of size bytes.
-bool WriteSparse(const std::string& path, const std::vector<uint8_t>& head, int64_t size)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size()) &&
-                    ftruncate(fd, size) == 0;
-    return close(fd) == 0 && ok;
-}
 
 struct HugeCase {
     const char* name;
@@ -71,7 +57,7 @@ TEST_P(HugeSource, IsListedAndRefusedByBothJobs)
 {
     const HugeCase& c = GetParam();
     const std::string path = src + "/x_1.wav";
-    ASSERT_TRUE(WriteSparse(path, c.head, c.size));
+    ASSERT_TRUE(testsupport::WriteSparseFile(path, c.head, c.size));
 
     const std::vector<WaveListRow> rows = ScanWaveFolder(src.c_str());
     ASSERT_EQ(rows.size(), 1u);
