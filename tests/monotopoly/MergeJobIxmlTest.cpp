@@ -4,6 +4,7 @@
 #include "polytomono/SplitJob.h"
 #include "tests/monotopoly/MergeJobFixture.h"
 #include "tests/support/IxmlProbe.h"
+#include "tests/support/XmlCheck.h"
 
 namespace mergetest {
 namespace {
@@ -88,6 +89,8 @@ TEST_F(MergeIxml, ASetWithAGapGivesTracksAtTheirChannelsPlaces)
     ASSERT_EQ(Run(Channels({1, 2, 4})).outcome.result, JobResult::Completed);
     const ProbedTrackList list = MergedList();
     ASSERT_TRUE(list.found);
+    std::string xmlError;
+    EXPECT_TRUE(testsupport::IsWellFormedXml(IxmlChunksOf(Output()).at(0), &xmlError)) << xmlError;
     EXPECT_EQ(list.trackCount, "3");
     ASSERT_EQ(list.tracks.size(), 3u);
     const std::vector<std::vector<std::string>> expected = {{"1", "1", "BOOM"},

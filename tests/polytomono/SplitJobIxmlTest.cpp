@@ -9,6 +9,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/IxmlProbe.h"
 #include "tests/support/SndfileReader.h"
+#include "tests/support/XmlCheck.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ void ExpectMonoTracks(const SplitHarness& h, const std::string& ixml, const std:
         const std::vector<uint8_t> mono = h.Mono("take", channel);
         const std::vector<std::string> chunks = IxmlChunksOf(mono);
         ASSERT_EQ(chunks.size(), 1u);
+        std::string xmlError;
+        EXPECT_TRUE(testsupport::IsWellFormedXml(chunks[0], &xmlError)) << xmlError;
         const ProbedTrackList list = ProbeTrackList(chunks[0]);
         ASSERT_TRUE(list.found);
         EXPECT_EQ(list.trackCount, "1");
