@@ -302,6 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
     Recorders, SplitRealIxml,
     testing::Values(
         RealCase{"ZoomF8", "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE/Scene_1_2AG-T001_TrL_R.WAV", {"Mix-L", "Mix-R"}},
+        // The recorder's own mono files: their one track stays, with CHANNEL_INDEX 3 and 4.
+        RealCase{"ZoomF8Boom", "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE/Scene_1_2AG-T001_Tr1.WAV", {"BOOM"}},
+        RealCase{"ZoomF8Mid", "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE/Scene_1_2AG-T001_Tr2.WAV", {"MID"}},
         RealCase{"SoundDevices", "wavinfo/sounddevices/A101_3.WAV", {"MKH516 A", "Boom"}}),
     [](const testing::TestParamInfo<RealCase>& test) { return std::string(test.param.name); });
 
