@@ -29,6 +29,7 @@ bool HasWaveExtension(const char* path)
 CWaveFile::CWaveFile()
     : m_hFile(nullptr),
       m_nReadOnly(0),
+      m_nSyncOnClose(0),
       m_chunkPos{},
       m_nForeignCount(0),
       m_pForeignHead(nullptr),
@@ -61,6 +62,15 @@ int CWaveFile::CreateNew(const char* path)
     return TakeFile(platform::FileCreateAlways(path), 0);
 }
 
+int CWaveFile::CreateOnHandle(platform::FileHandle file, int syncOnClose)
+{
+    if (m_hFile != nullptr || !TakeFile(file, 0)) {
+        return 0;
+    }
+    m_nSyncOnClose = syncOnClose != 0 ? 1 : 0;
+    return 1;
+}
+
 int CWaveFile::TakeFile(platform::FileHandle file, int32_t readOnly)
 {
     if (file == nullptr) {
@@ -68,6 +78,7 @@ int CWaveFile::TakeFile(platform::FileHandle file, int32_t readOnly)
     }
     m_hFile = file;
     m_nReadOnly = readOnly;
+    m_nSyncOnClose = 0;
     m_nWriteError = 0;
     m_nErrorCode = 0;
     ResetChunkTable();
@@ -88,6 +99,9 @@ int CWaveFile::Close()
         Write(riffSize, 4);
         // Flushed before the error is taken, so a full disk met by the last bytes keeps its reason.
         platform::FileFlush(m_hFile);
+        if (m_nSyncOnClose != 0) {
+            platform::FileSyncData(m_hFile);
+        }
     }
     m_nWriteError = platform::FileHasError(m_hFile);
     m_nErrorCode = platform::FileErrorCode(m_hFile);
