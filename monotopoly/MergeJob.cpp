@@ -165,7 +165,7 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     // The file is created, renamed and removed through this descriptor.
     platform::FolderDescriptor folder(platform::OpenFolder(request.outFolder.c_str()));
     if (!folder.IsOpen()) {
-        return Failed(FolderOpenFailureMessage(request.outFolder.c_str(), errno));
+        return Failed(FileMessage(outPath, file_text::CreateFailed(errno)));
     }
     if (platform::PathExists(outPath)) {
         if (ask(OverwriteQuestion(outPath)) != Answer::Ok) {

@@ -209,7 +209,7 @@ private:
         // folder or file swapped for a link meanwhile cannot send a write elsewhere.
         platform::FolderDescriptor out(platform::OpenFolder(outFolder.c_str()));
         if (!out.IsOpen()) {
-            return Fail(FolderOpenFailureMessage(outFolder.c_str(), errno));
+            return Fail(FolderFailureMessage(subfolder, errno));
         }
         JobOutcome outcome = OpenStemFolder(out.Get(), subfolder, stem);
         if (outcome.result == JobResult::Completed) {
