@@ -47,8 +47,8 @@ CliVerb VerbOf(const char* word)
 const char* UsageText()
 {
     return "Usage:\n"
-           "  trackmason-cli split [--channels N,N,...] [--overwrite] [--quiet] --out DIR FILE...\n"
-           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--quiet] --out DIR FOLDER STEM\n"
+           "  trackmason-cli split [--channels N,N,...] [--overwrite] [--sync] [--quiet] --out DIR FILE...\n"
+           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--sync] [--quiet] --out DIR FOLDER STEM\n"
            "  trackmason-cli list FOLDER\n"
            "  trackmason-cli sets FOLDER\n"
            "  trackmason-cli --help | --version\n"
@@ -57,6 +57,10 @@ const char* UsageText()
            "merge  writes DIR/<STEM>.wav from FOLDER/<STEM>_<n>.wav in layout \"VD-BWF 1\", \"2\" or \"3\".\n"
            "list   prints the wave files of FOLDER: name, CH, BIT, FS, Size and the channel mask.\n"
            "sets   prints the mono sets of FOLDER: stem and present channel numbers.\n"
+           "\n"
+           "Each output is written under a hidden temporary name and takes its final name only when\n"
+           "complete, so an old file stays until its new one is whole. --sync flushes each output to\n"
+           "the device before that rename, and its folder after it.\n"
            "\n"
            "Exit status: 0 completed, 1 failed or refused, 2 bad usage, 130 cancelled.\n";
 }
@@ -99,6 +103,8 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             parsed.overwrite = true;
         } else if (word == "--quiet") {
             parsed.quiet = true;
+        } else if (word == "--sync") {
+            parsed.sync = true;
         } else if (word == "--out") {
             parsed.outFolder = argv[++i];
         } else if (word == "--channels" && parsed.verb == CliVerb::Split) {

@@ -8,6 +8,7 @@
 
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
+#include "job/OutputFile.h"
 #include "job/OutputFolderCheck.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -362,6 +363,7 @@ SplitRequest CPolyToMonoDlg::ReadSplitRequest() const
                                 record != nullptr ? record->selectedMask : uint16_t{0}});
     }
     request.outFolder = m_szOutFolder;
+    request.sync = kApplicationSyncsOutputs;
     return request;
 }
 
