@@ -167,6 +167,10 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     if (!folder.IsOpen()) {
         return Failed(FileMessage(outPath, file_text::CreateFailed(errno)));
     }
+    // A job that is writing this file holds its temporary file; a killed run's leftovers go.
+    if (!COutputFile::RemoveLeftovers(folder.Get(), name)) {
+        return Failed(FileMessage(outPath, file_text::kAnotherJobWrites));
+    }
     if (platform::PathExists(outPath)) {
         if (ask(OverwriteQuestion(outPath)) != Answer::Ok) {
             return {{JobResult::Refused, ""}, {}};
