@@ -10,6 +10,9 @@
 #include <string>
 
 #include "cli/TerminalProgress.h"
+#include "job/JobTexts.h"
+#include "job/OutputFolderCheck.h"
+#include "job/StemCheck.h"
 #include "monotopoly/FindMonoStems.h"
 #include "monotopoly/MergeJob.h"
 #include "monotopoly/ProbeChannels.h"
@@ -17,9 +20,6 @@
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
 #include "polytomono/WaveListRow.h"
-#include "job/JobTexts.h"
-#include "job/OutputFolderCheck.h"
-#include "job/StemCheck.h"
 #include "wave/WaveFile.h"
 
 namespace {
@@ -148,9 +148,10 @@ bool RefuseSharedStems(const CliCommand& command)
     for (std::size_t i = 0; i < command.inputs.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             if (StemOf(command.inputs[i]) == StemOf(command.inputs[j])) {
-                std::cerr << "trackmason-cli: " << command.inputs[j] << " and " << command.inputs[i]
-                          << " have the same stem \"" << StemOf(command.inputs[i])
-                          << "\", so their mono files would mix in one folder; split them with separate --out folders.\n";
+                std::cerr
+                    << "trackmason-cli: " << command.inputs[j] << " and " << command.inputs[i]
+                    << " have the same stem \"" << StemOf(command.inputs[i])
+                    << "\", so their mono files would mix in one folder; split them with separate --out folders.\n";
                 return true;
             }
         }

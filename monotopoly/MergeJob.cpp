@@ -151,8 +151,8 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
 
     // A stem of "..", or one holding "/", would put the poly file outside the output folder.
     if (!IsPlainStem(request.stem)) {
-        return Failed(FileMessage((request.outFolder + "/" + request.stem + ".wav").c_str(),
-                                  BadStemReason(request.stem)));
+        return Failed(
+            FileMessage((request.outFolder + "/" + request.stem + ".wav").c_str(), BadStemReason(request.stem)));
     }
 
     char name[platform::kMaxPath + 1];
@@ -184,8 +184,7 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     }
     // Any radio other than the first two means "VD-BWF 3".
     const int layout = request.layout == 1 || request.layout == 2 ? request.layout : 3;
-    return WritePolyFile(set, {folder.Get(), name, outPath, request.sync}, layout, stem, statusLine2, progress,
-                         cancel);
+    return WritePolyFile(set, {folder.Get(), name, outPath, request.sync}, layout, stem, statusLine2, progress, cancel);
 }
 
 }  // namespace

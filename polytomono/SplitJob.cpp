@@ -95,8 +95,7 @@ private:
             for (const std::string& path : existing) {
                 const char* name = path.c_str() + std::strlen(subfolder) + 1;
                 platform::FileHandle held = platform::FileOpenExistingAt(m_stemFolder.Get(), name);
-                if (held == nullptr &&
-                    platform::EntryKindAt(m_stemFolder.Get(), name) == platform::EntryKind::File) {
+                if (held == nullptr && platform::EntryKindAt(m_stemFolder.Get(), name) == platform::EntryKind::File) {
                     return Fail(FileMessage(path.c_str(), file_text::kHeldByOther));
                 }
                 platform::FileClose(held);
@@ -256,8 +255,8 @@ private:
             m_statusLine2->SetText(ChannelStatus(stem, index + 1).c_str());
             std::string message;
             const MonoTarget target{m_stemFolder.Get(), monoName.c_str(), monoPath, m_sync};
-            const MonoFileResult result =
-                WriteMonoFile(m_source, sourcePath, format, index, m_mono, target, m_progress, m_cancel, &message);
+            const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, index, m_mono, target, m_progress,
+                                                        m_cancel, &message);
             if (result == MonoFileResult::Cancelled) {
                 return {JobResult::Cancelled, {}};
             }

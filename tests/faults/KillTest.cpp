@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "monotopoly/FindMonoStems.h"
+#include "platform/SystemCalls.h"
+#include "polytomono/ScanWaveFolder.h"
 #include "tests/faults/ChildProcess.h"
 #include "tests/faults/JobRun.h"
 #include "tests/faults/OutputTree.h"
-#include "platform/SystemCalls.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
@@ -189,6 +191,14 @@ TEST_P(KilledJob, LeavesEveryFinalNameOldOrCompleteAndTheNextRunCleansUp)
     }
     for (const auto& [name, bytes] : after) {
         EXPECT_TRUE(reference.count(name) == 1 || IsHidden(name)) << "visible leftover " << name;
+    }
+    // Neither page nor the command line's list and sets show what the killed run left.
+    const std::string listed = c.job == Job::Split ? out + "/take" : out;
+    for (const WaveListRow& row : ScanWaveFolder(listed.c_str())) {
+        EXPECT_EQ(row.fileName.rfind("take", 0), 0u) << row.fileName;
+    }
+    for (const std::string& stem : FindMonoStems(listed.c_str())) {
+        EXPECT_EQ(stem, "take");
     }
 
     ASSERT_EQ(RunJob(out, &never).result, JobResult::Completed);
