@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "job/JobTexts.h"
+#include "platform/CodePage.h"
 #include "platform/Folder.h"
 
 namespace {
@@ -57,6 +58,21 @@ bool IsTempOf(const std::string& name, const std::string& prefix)
            IsDigits(name, dash + 1, end);
 }
 
+// The entry the existence test before the overwrite question finds for name: name itself, else
+// the first entry equal without regard to ASCII case; "" when there is none.
+std::string ExistingEntry(int folder, const char* name)
+{
+    if (platform::EntryKindAt(folder, name) != platform::EntryKind::None) {
+        return name;
+    }
+    for (const std::string& entry : platform::EntryNamesAt(folder)) {
+        if (platform::CompareNoCase(entry.c_str(), name) == 0) {
+            return entry;
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 COutputFile::~COutputFile()
@@ -92,7 +108,9 @@ int COutputFile::Create(int folder, const char* finalName, const char* finalPath
     Abandon();
     m_finalName = finalName;
     m_finalPath = finalPath;
-    const platform::EntryKind existing = platform::EntryKindAt(folder, finalName);
+    m_oldName = ExistingEntry(folder, finalName);
+    const platform::EntryKind existing = m_oldName.empty() ? platform::EntryKind::None
+                                                           : platform::EntryKindAt(folder, m_oldName.c_str());
     if (existing == platform::EntryKind::Folder || existing == platform::EntryKind::Other) {
         *message = FileMessage(finalPath, file_text::kNameTaken);
         return 0;
@@ -124,8 +142,8 @@ int COutputFile::Create(int folder, const char* finalName, const char* finalPath
         return 0;
     }
     if (existing == platform::EntryKind::File) {
-        m_old = platform::FileOpenExistingAt(folder, finalName);
-        if (m_old == nullptr && platform::EntryKindAt(folder, finalName) == platform::EntryKind::File) {
+        m_old = platform::FileOpenExistingAt(folder, m_oldName.c_str());
+        if (m_old == nullptr && platform::EntryKindAt(folder, m_oldName.c_str()) == platform::EntryKind::File) {
             Abandon();
             *message = FileMessage(finalPath, file_text::kHeldByOther);
             return 0;
@@ -153,6 +171,11 @@ int COutputFile::Commit(std::string* message)
     }
     m_tempName.clear();
     m_wave = nullptr;
+    // An old file that only matched without regard to case is what the user agreed to replace;
+    // the new one has the exact name, so the old one goes now.
+    if (!m_oldName.empty() && m_oldName != m_finalName) {
+        platform::UnlinkAt(m_folder, m_oldName.c_str());
+    }
     ReleaseOld();
     if (m_sync && !platform::SyncFolder(m_folder)) {
         // The new file is in place; only its survival of a power cut is in doubt.

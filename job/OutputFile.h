@@ -14,7 +14,9 @@ inline constexpr bool kApplicationSyncsOutputs = true;
 // the folder's descriptor, with a hidden name that does not end in ".wav"
 // (".<final name>.<pid>-<n>.tmp"), so no folder scan lists it; Commit renames it onto the final
 // name once it is complete, so the final name only ever holds a whole file, the old one or the
-// new one. Abandon, or the destruction of an object that was not committed, removes it.
+// new one. An old file whose name matches only without regard to ASCII case (the rule of the
+// existence test) is removed once the new one has its name. Abandon, or the destruction of an object that was not
+// committed, removes it.
 class COutputFile {
 public:
     COutputFile() = default;
@@ -53,5 +55,6 @@ private:
     std::string m_tempName;
     std::string m_finalName;
     std::string m_finalPath;
+    std::string m_oldName;  // the entry the final name matches now (exactly or case-blind), or ""
     platform::FileHandle m_old = nullptr;  // the file under the final name, held until the rename
 };

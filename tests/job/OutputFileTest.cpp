@@ -132,6 +132,18 @@ TEST_F(OutputFileTest, AnOldFileThatAnotherProgramHoldsIsRefusedAndNothingIsLeft
     EXPECT_EQ(Names(), std::vector<std::string>{"take.wav"});
 }
 
+TEST_F(OutputFileTest, AnOldFileThatMatchesOnlyWithoutRegardToCaseIsReplacedToo)
+{
+    ASSERT_TRUE(WriteFileBytes(out + "/TAKE.wav", kOld));
+    CWaveFile wave;
+    COutputFile output;
+    CreateAndWrite(output, wave);
+    EXPECT_EQ(ReadFileBytes(out + "/TAKE.wav"), kOld) << "kept until the new file is complete";
+    std::string message;
+    ASSERT_TRUE(output.Commit(&message)) << message;
+    EXPECT_EQ(Names(), std::vector<std::string>{"take.wav"});
+}
+
 TEST_F(OutputFileTest, ALinkUnderTheFinalNameIsReplacedNotFollowed)
 {
     const std::string victim = temp.File("victim.wav");
