@@ -104,6 +104,73 @@ private:
         return {};
     }
 
+    JobOutcome SplitSource(const SplitRow& row, const std::string& outFolder)
+    {
+        PathBuffer stem;
+        if (!platform::CopyPath(stem, row.fileName.c_str())) {
+            return Fail(PathTooLongMessage(row.fileName));
+        }
+        if (char* dot = platform::LastChar(stem, '.')) {
+            *dot = '\0';
+        }
+        m_statusLine1->SetText(kPolyToMonoStatus);
+        m_statusLine2->SetText(stem);
+        // "..wav" and "...wav" would write into the output folder or its parent.
+        if (!IsPlainStem(stem)) {
+            return Fail(FileMessage(row.filePath.c_str(), BadStemReason(stem)));
+        }
+
+        PathBuffer subfolder;
+        if (!platform::JoinPath(subfolder, outFolder.c_str(), stem)) {
+            return Fail(PathTooLongMessage(outFolder + platform::kSeparator + stem));
+        }
+        // Every create, rename and delete of the row goes through these two descriptors, so a
+        // folder or file swapped for a link meanwhile cannot send a write elsewhere.
+        platform::FolderDescriptor out(platform::OpenFolder(outFolder.c_str()));
+        if (!out.IsOpen()) {
+            return Fail(FolderFailureMessage(subfolder, errno));
+        }
+        JobOutcome outcome = OpenStemFolder(out.Get(), subfolder, stem);
+        if (outcome.result == JobResult::Completed) {
+            outcome = ClearExisting(row, subfolder, stem);
+        }
+        if (outcome.result == JobResult::Completed) {
+            outcome = SplitOpenSource(row, out.Get(), subfolder, stem);
+        }
+        m_stemFolder.Reset();
+        return outcome;
+    }
+
+    // Everything that is done with the source open; the source is closed on every way out.
+    JobOutcome SplitOpenSource(const SplitRow& row, int outFolder, const char* subfolder, const char* stem)
+    {
+        const char* sourcePath = row.filePath.c_str();
+        SourceFormat format;
+        JobOutcome opened = OpenSource(sourcePath, &format);
+        if (opened.result != JobResult::Completed) {
+            return opened;
+        }
+        JobOutcome made = MakeStemFolder(outFolder, subfolder, stem);
+        if (made.result != JobResult::Completed) {
+            m_source.Close();
+            return made;
+        }
+        JobOutcome written = WriteChannels(row, sourcePath, format, subfolder, stem);
+        m_source.Close();
+        if (written.result != JobResult::Completed) {
+            return written;
+        }
+        m_statusLine2->SetText(FinishStatus(stem).c_str());
+        if (format.truncated) {
+            m_report(TruncationWarning(sourcePath, format.dataSize, format.dataBytes));
+        }
+        // The rows' masks cannot select the channels past 16; the user must hear of them.
+        if (format.channels > kMaskChannels) {
+            m_report(FileMessage(sourcePath, split_text::TooManyChannels(format.channels)));
+        }
+        return {};
+    }
+
     // Opens the stem folder when it exists, as a real folder (a link to elsewhere is refused),
     // and locks it for the row: one job writes a set at a time.
     JobOutcome OpenStemFolder(int outFolder, const char* subfolder, const char* stem)
@@ -152,73 +219,6 @@ private:
             return Fail(FolderFailureMessage(subfolder, ENOENT));
         }
         return opened;
-    }
-
-    // Everything that is done with the source open; the source is closed on every way out.
-    JobOutcome SplitOpenSource(const SplitRow& row, int outFolder, const char* subfolder, const char* stem)
-    {
-        const char* sourcePath = row.filePath.c_str();
-        SourceFormat format;
-        JobOutcome opened = OpenSource(sourcePath, &format);
-        if (opened.result != JobResult::Completed) {
-            return opened;
-        }
-        JobOutcome made = MakeStemFolder(outFolder, subfolder, stem);
-        if (made.result != JobResult::Completed) {
-            m_source.Close();
-            return made;
-        }
-        JobOutcome written = WriteChannels(row, sourcePath, format, subfolder, stem);
-        m_source.Close();
-        if (written.result != JobResult::Completed) {
-            return written;
-        }
-        m_statusLine2->SetText(FinishStatus(stem).c_str());
-        if (format.truncated) {
-            m_report(TruncationWarning(sourcePath, format.dataSize, format.dataBytes));
-        }
-        // The rows' masks cannot select the channels past 16; the user must hear of them.
-        if (format.channels > kMaskChannels) {
-            m_report(FileMessage(sourcePath, split_text::TooManyChannels(format.channels)));
-        }
-        return {};
-    }
-
-    JobOutcome SplitSource(const SplitRow& row, const std::string& outFolder)
-    {
-        PathBuffer stem;
-        if (!platform::CopyPath(stem, row.fileName.c_str())) {
-            return Fail(PathTooLongMessage(row.fileName));
-        }
-        if (char* dot = platform::LastChar(stem, '.')) {
-            *dot = '\0';
-        }
-        m_statusLine1->SetText(kPolyToMonoStatus);
-        m_statusLine2->SetText(stem);
-        // "..wav" and "...wav" would write into the output folder or its parent.
-        if (!IsPlainStem(stem)) {
-            return Fail(FileMessage(row.filePath.c_str(), BadStemReason(stem)));
-        }
-
-        PathBuffer subfolder;
-        if (!platform::JoinPath(subfolder, outFolder.c_str(), stem)) {
-            return Fail(PathTooLongMessage(outFolder + platform::kSeparator + stem));
-        }
-        // Every create, rename and delete of the row goes through these two descriptors, so a
-        // folder or file swapped for a link meanwhile cannot send a write elsewhere.
-        platform::FolderDescriptor out(platform::OpenFolder(outFolder.c_str()));
-        if (!out.IsOpen()) {
-            return Fail(FolderFailureMessage(subfolder, errno));
-        }
-        JobOutcome outcome = OpenStemFolder(out.Get(), subfolder, stem);
-        if (outcome.result == JobResult::Completed) {
-            outcome = ClearExisting(row, subfolder, stem);
-        }
-        if (outcome.result == JobResult::Completed) {
-            outcome = SplitOpenSource(row, out.Get(), subfolder, stem);
-        }
-        m_stemFolder.Reset();
-        return outcome;
     }
 
     // Opens the source and checks that it can be split; on failure the source is closed again.
