@@ -126,6 +126,12 @@ TEST_F(CliRun, RefusesStemsThatLeaveTheOutputFolderAndFilesThatShareAStem)
 
 TEST_F(CliRun, SyncWritesTheSameFiles)
 {
+    // With a bext of its own: a generated one would carry the time of each run.
+    ASSERT_TRUE(WaveBuilder()
+                    .Chunk("bext", std::vector<uint8_t>(858, 0))
+                    .Fmt(WaveFormat::Pcm(4, 24, 48000))
+                    .DataFrames(3000)
+                    .WriteTo(source));
     const std::string plain = folder.MakeFolder("plain");
     ASSERT_EQ(RunCli("split --out " + Quoted(plain) + " " + Quoted(source)).status, 0);
     ASSERT_EQ(RunCli("split --sync --out " + Quoted(out) + " " + Quoted(source)).status, 0);

@@ -184,7 +184,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(WaveBuilder().Fmt(kStereo).DataFrames(4000).WriteTo(src + "/take.wav"));
-        ASSERT_TRUE(WaveBuilder().Fmt(kMono).DataFrames(4000).WriteTo(src + "/take_1.wav"));
+        // The lead's bext is copied: a generated one would carry the time of each run.
+        ASSERT_TRUE(WaveBuilder()
+                        .Chunk("bext", std::vector<uint8_t>(858, 0))
+                        .Fmt(kMono)
+                        .DataFrames(4000)
+                        .WriteTo(src + "/take_1.wav"));
         ASSERT_TRUE(WaveBuilder().Fmt(kMono).DataFrames(4000).WriteTo(src + "/take_2.wav"));
     }
 

@@ -113,7 +113,12 @@ protected:
                         .DataFrames(20000)
                         .Chunk("JUNK", std::vector<uint8_t>(3000, 7))
                         .WriteTo(src + "/take.wav"));
-        ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(20000).WriteTo(src + "/take_1.wav"));
+        // The lead's bext is copied: a generated one would carry the time of each run.
+        ASSERT_TRUE(WaveBuilder()
+                        .Chunk("bext", std::vector<uint8_t>(858, 0))
+                        .Fmt(mono)
+                        .DataFrames(20000)
+                        .WriteTo(src + "/take_1.wav"));
         ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(20000).WriteTo(src + "/take_2.wav"));
     }
 

@@ -54,8 +54,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(20000).WriteTo(src + "/take.wav"));
+        // The lead's bext is copied: a generated one would carry the time of each run.
         for (const char* name : {"/take_1.wav", "/take_2.wav"}) {
-            ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(1, 16, 48000)).DataFrames(20000).WriteTo(src + name));
+            ASSERT_TRUE(WaveBuilder()
+                            .Chunk("bext", std::vector<uint8_t>(858, 0))
+                            .Fmt(WaveFormat::Pcm(1, 16, 48000))
+                            .DataFrames(20000)
+                            .WriteTo(src + name));
         }
     }
 
