@@ -142,13 +142,15 @@ TEST_F(CliRun, SyncWritesTheSameFiles)
     }
 }
 
-// The first name in folder that begins with prefix ("" when none), looked up over and over.
-bool WaitForEntry(const std::string& folder, const std::string& prefix, pid_t child)
+// Looks at folder over and over until a temporary file of one of the first four mono files shows
+// (true) or child has ended (false).
+bool WaitForEarlyTemporaryFile(const std::string& folder, pid_t child)
 {
     for (;;) {
         if (DIR* listing = opendir(folder.c_str())) {
             while (const dirent* entry = readdir(listing)) {
-                if (std::string(entry->d_name).rfind(prefix, 0) == 0) {
+                const std::string name = entry->d_name;
+                if (name.rfind(".take_", 0) == 0 && name.size() > 6 && name[6] >= '1' && name[6] <= '4') {
                     closedir(listing);
                     return true;
                 }
@@ -169,7 +171,7 @@ TEST_P(CliSignal, DuringAnOverwriteKeepsTheOldFiles)
 {
     const std::string big = folder.File("big/take.wav");
     std::filesystem::create_directories(folder.File("big"));
-    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(8, 24, 48000)).DataFrames(48000 * 20).WriteTo(big));
+    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(8, 24, 48000)).DataFrames(48000 * 40).WriteTo(big));
     const std::string ref = folder.MakeFolder("ref");
     ASSERT_EQ(RunCli("split --out " + Quoted(ref) + " " + Quoted(big)).status, 0);
     const std::string stemFolder = folder.MakeFolder("out/take");
@@ -186,12 +188,12 @@ TEST_P(CliSignal, DuringAnOverwriteKeepsTheOldFiles)
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Once the first mono file is on its way, the signal comes.
-    const bool started = WaitForEntry(stemFolder, ".take_1.wav.", child);
+    // Once one of the first mono files is on its way, the signal comes.
+    const bool started = WaitForEarlyTemporaryFile(stemFolder, child);
     kill(child, GetParam());
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(started) << "the split ended before its first temporary file was seen";
+    ASSERT_TRUE(started) << "the split ended before a temporary file was seen";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 130);
     int replaced = 0;
