@@ -57,6 +57,8 @@ const char* UsageText()
            "merge  writes DIR/<STEM>.wav from FOLDER/<STEM>_<n>.wav in layout \"VD-BWF 1\", \"2\" or \"3\".\n"
            "list   prints the wave files of FOLDER: name, CH, BIT, FS, Size and the channel mask.\n"
            "sets   prints the mono sets of FOLDER: stem and present channel numbers.\n"
+           "       Both print one line per record, its fields separated by tabs; a tab, a line feed\n"
+           "       and a backslash in a name are written as \\t, \\n and \\\\.\n"
            "\n"
            "Each output is written under a hidden temporary name and takes its final name only when\n"
            "complete, so an old file stays until its new one is whole. --sync flushes each output to\n"

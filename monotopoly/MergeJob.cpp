@@ -40,13 +40,13 @@ uint64_t PlannedFileSize(const LeadChunks& chunks, int layout, const PolyFormat&
     return FirstSampleAt(HeadBytes(chunks, layout), layout) + storedSampleBytes + TailBytes(chunks, layout);
 }
 
-// The data chunk's size covers the samples and the zeros that round them up to 2048 bytes.
-int FinishDataChunk(CWaveFile& out, int64_t dataPosition)
+// The data chunk's size covers the samples and the silence that rounds them up to 2048 bytes.
+int FinishDataChunk(CWaveFile& out, int64_t dataPosition, uint8_t silence)
 {
     const int64_t end = out.Tell();
     const auto sampleBytes = static_cast<uint32_t>(end - (dataPosition + 8));
     const uint32_t zeros = sampleBytes % kBlockSize == 0 ? 0 : kBlockSize - sampleBytes % kBlockSize;
-    if (out.WriteZeros(zeros) != zeros) {
+    if (out.WriteFill(silence, zeros) != zeros) {
         return 0;
     }
     uint8_t size[4];
@@ -65,7 +65,7 @@ struct PolyTarget {
 
 // Writes the poly file from an open, checked set. An old file under its name gives way only to
 // the complete new one.
-MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, const char* stem,
+MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, const char* srcFolder, const char* stem,
                           IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel)
 {
     const char* outPath = target.path;
@@ -79,7 +79,10 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
     const uint32_t dataBytes = set.DataBytes();
 
     LeadChunks chunks;
-    FindLeadChunks(set.Lead(), &chunks);
+    FindLeadChunks(set.Lead(), &chunks, cancel);
+    if (cancel->load(std::memory_order_relaxed) != 0) {
+        return {{JobResult::Cancelled, ""}, {}};
+    }
     if (PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize) {
         return Failed(FileMessage(outPath, merge_text::kMergedTooLarge));
     }
@@ -89,14 +92,23 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
     if (!output.Create(target.folder, target.name, outPath, &out, target.sync, &message)) {
         return Failed(message);
     }
+    auto cancelled = [&]() -> MergeResult {
+        output.Abandon();
+        statusLine2->SetText(FinishStatus(stem).c_str());
+        return {{JobResult::Cancelled, ""}, {}};
+    };
+    // A copy of the lead's chunks stops short when the user cancels between two chunks.
     auto abandon = [&]() {
+        if (cancel->load(std::memory_order_relaxed) != 0) {
+            return cancelled();
+        }
         const int errorCode = out.ErrorCode();
         output.Abandon();
         return Failed(WriteFailureMessage(outPath, errorCode));
     };
 
     uint8_t buffer[kBlockSize];
-    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, out, buffer) || !WritePadChunk(out, layout)) {
+    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, out, buffer, cancel) || !WritePadChunk(out, layout)) {
         return abandon();
     }
     progress->SetRange(0, dataBytes);
@@ -111,15 +123,12 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
         }
     }
     int failedChannel = 0;
-    switch (InterleaveSamples(sources, format.channels, format.bytesPerSample, dataBytes, out, progress, cancel,
-                              &failedChannel)) {
+    switch (InterleaveSamples(sources, format.channels, format.bytesPerSample, lead.silence, dataBytes, out, progress,
+                              cancel, &failedChannel)) {
     case SampleRun::Done:
         break;
-    case SampleRun::Cancelled: {
-        output.Abandon();
-        statusLine2->SetText(FinishStatus(stem).c_str());
-        return {{JobResult::Cancelled, ""}, {}};
-    }
+    case SampleRun::Cancelled:
+        return cancelled();
     case SampleRun::WriteFailed:
         return abandon();
     case SampleRun::ReadFailed: {
@@ -127,8 +136,9 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
         return Failed(FileMessage(set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
     }
     }
-    if (!FinishDataChunk(out, dataPosition) || !WriteTailChunks(set.Lead(), chunks, layout, out, buffer) ||
-        !RewriteBextHistory(out, format) || out.HasWriteError()) {
+    if (!FinishDataChunk(out, dataPosition, lead.silence) ||
+        !WriteTailChunks(set.Lead(), chunks, layout, out, buffer, cancel) || !RewriteBextHistory(out, format) ||
+        out.HasWriteError()) {
         return abandon();
     }
     // The final flush happens in the commit's Close; a full disk may show only there.
@@ -136,7 +146,12 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
         return Failed(message);
     }
     statusLine2->SetText(FinishStatus(stem).c_str());
-    return {{JobResult::Completed, ""}, LengthWarnings(set)};
+    std::vector<std::string> warnings = LengthWarnings(set);
+    const std::vector<std::string> beyond = ChannelFilesBeyondEight(srcFolder, stem);
+    if (!beyond.empty()) {
+        warnings.push_back(FileMessage(outPath, merge_text::ChannelsNotMerged(beyond)));
+    }
+    return {{JobResult::Completed, ""}, warnings};
 }
 
 MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatusLine* statusLine2,
@@ -184,7 +199,8 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     }
     // Any radio other than the first two means "VD-BWF 3".
     const int layout = request.layout == 1 || request.layout == 2 ? request.layout : 3;
-    return WritePolyFile(set, {folder.Get(), name, outPath, request.sync}, layout, stem, statusLine2, progress, cancel);
+    return WritePolyFile(set, {folder.Get(), name, outPath, request.sync}, layout, request.srcFolder.c_str(), stem,
+                         statusLine2, progress, cancel);
 }
 
 }  // namespace
