@@ -262,3 +262,23 @@ std::string merge_text::ChannelsNotMerged(const std::vector<std::string>& names)
     return "The set also holds " + list + (names.size() == 1 ? ", which was" : ", which were") +
            " not merged: a merged file holds channels 1 to 8 only.";
 }
+
+namespace info_text {
+
+std::string CutHeader(int64_t position)
+{
+    return "The file ends inside a chunk header at offset " + HexOffset(position) + ".";
+}
+
+std::string CutChunk(const std::string& id, int64_t position, uint64_t size, uint64_t held)
+{
+    return "The \"" + id + "\" chunk at offset " + HexOffset(position) + " says it holds " + std::to_string(size) +
+           " bytes, but the file ends after " + std::to_string(held) + " of them.";
+}
+
+std::string FmtUnreadable(int64_t fmtPosition)
+{
+    return "The fmt chunk at offset " + HexOffset(fmtPosition) + " is too short to read.";
+}
+
+}  // namespace info_text

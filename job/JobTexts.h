@@ -115,3 +115,10 @@ std::string LongerThanLead(uint32_t dataBytes, uint32_t leadBytes);
 // The set's channel files past channel 8, by name, which the merge left out.
 std::string ChannelsNotMerged(const std::vector<std::string>& names);
 }  // namespace merge_text
+
+// Reasons that the info of a recording gives for what it could not read.
+namespace info_text {
+std::string CutHeader(int64_t position);
+std::string CutChunk(const std::string& id, int64_t position, uint64_t size, uint64_t held);
+std::string FmtUnreadable(int64_t fmtPosition);
+}  // namespace info_text

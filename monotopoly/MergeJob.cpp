@@ -11,6 +11,7 @@
 #include "job/SizeLimits.h"
 #include "job/StemCheck.h"
 #include "monotopoly/MergeChunks.h"
+#include "monotopoly/MergeIxml.h"
 #include "monotopoly/MergeSamples.h"
 #include "monotopoly/MergeSources.h"
 #include "platform/Find.h"
@@ -82,6 +83,9 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
     FindLeadChunks(set.Lead(), &chunks, cancel);
     if (cancel->load(std::memory_order_relaxed) != 0) {
         return {{JobResult::Cancelled, ""}, {}};
+    }
+    if (layout == 1) {
+        chunks.ixmlText = MergedIxmlText(set, chunks.ixml);
     }
     if (PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize) {
         return Failed(FileMessage(outPath, merge_text::kMergedTooLarge));

@@ -7,9 +7,13 @@
 
 #include "job/ChunkCopy.h"
 #include "job/CodingHistoryRewrite.h"
+#include "job/IxmlDocument.h"
+#include "job/IxmlSplitEdit.h"
 #include "job/OutputFile.h"
 #include "job/SizeLimits.h"
+#include "job/TextChunk.h"
 #include "wave/ByteOrder.h"
+#include "wave/ChunkBody.h"
 
 namespace {
 
@@ -81,6 +85,7 @@ public:
         if (!m_output.Create(m_target.folder, m_target.name, m_monoPath, &m_mono, m_target.sync, message)) {
             return MonoFileResult::Failed;
         }
+        m_channel = channelIndex + 1;
         FindSourceBext();
         m_cancel = cancel;
         if (!CopyHeader() || !WritePadAndDataHeader()) {
@@ -277,12 +282,25 @@ private:
                 return CopyRange(position, static_cast<uint64_t>(end - position));
             }
             NoteCopy(position, length);
-            if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
+            std::string ixml;
+            if (IsChunkId(reinterpret_cast<const char*>(header), chunk_id::kIxml) && EditedIxml(position, &ixml)) {
+                if (!WriteTextChunk(m_mono, CK_IXML, ixml)) {
+                    return false;
+                }
+            } else if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
                 return false;
             }
             position = m_source.ChunkEnd(position, size);
         }
         return true;
+    }
+
+    // The source's iXML with only this channel's track in its track list; false when it is to
+    // be copied as it stands (no track list, no track of this channel, or no well-formed text).
+    bool EditedIxml(int64_t position, std::string* edited)
+    {
+        std::string text;
+        return ReadChunkBody(m_source, position, kMaxIxmlBytes, &text) && EditIxmlForChannel(text, m_channel, edited);
     }
 
     bool CopyTrailingChunks()
@@ -349,6 +367,7 @@ private:
     int64_t m_monoFmtPosition = -1;
     int64_t m_monoBextPosition = -1;
     uint64_t m_sampleBytes = 0;
+    int m_channel = 0;  // 1-based
     uint32_t m_fill = 0;
     CancelFlag* m_cancel = nullptr;
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
