@@ -331,6 +331,11 @@ int FileFlush(FileHandle file)
     return file != nullptr && Flush(file) && !file->failed ? 1 : 0;
 }
 
+int FileDescriptor(FileHandle file)
+{
+    return file != nullptr ? file->fd : -1;
+}
+
 int FileClose(FileHandle file)
 {
     if (file == nullptr) {

@@ -63,6 +63,10 @@ int FileErrorCode(FileHandle file);
 // failure the handle is in error as after a failed write.
 int FileFlush(FileHandle file);
 
+// The descriptor under the handle, for calls that work on it directly (a memory map);
+// -1 for nullptr. It stays the handle's: close it only through FileClose.
+int FileDescriptor(FileHandle file);
+
 // Flushes and closes. Returns 1 when everything written reached the file, 0 otherwise.
 int FileClose(FileHandle file);
 

@@ -9,6 +9,7 @@
 #include "job/CodingHistoryRewrite.h"
 #include "job/SizeLimits.h"
 #include "platform/FileSystem.h"
+#include "platform/MappedFile.h"
 #include "wave/ByteOrder.h"
 
 namespace {
@@ -22,6 +23,10 @@ constexpr int64_t kPadRoomLimit = kFirstSampleOffset - kChunkHeaderSize;
 // nChannels, nSamplesPerSec, nAvgBytesPerSec and nBlockAlign, from fmt body byte 2 on.
 constexpr int64_t kFmtChannelsOffset = kChunkHeaderSize + 2;
 constexpr uint32_t kFmtPatchSize = 12;
+// Source blocks gathered between two checks that the source still holds them: about 1 MiB.
+constexpr uint32_t kSpanBlocks = 512;
+// Mono samples gathered before they are handed to the file's buffer.
+constexpr uint32_t kOutputBufferSize = 64 * 1024;
 
 // Copies the bytes of one channel out of count bytes of whole (or one last partial) frames.
 template <uint32_t kBytes>
@@ -62,9 +67,14 @@ uint32_t ZeroFillFor(uint64_t sampleBytes)
 
 class CMonoFileWriter {
 public:
-    CMonoFileWriter(CWaveFile& source, const char* sourcePath, const SourceFormat& format, CWaveFile& mono,
-                    const char* monoPath)
-        : m_source(source), m_sourcePath(sourcePath), m_format(format), m_mono(mono), m_monoPath(monoPath)
+    CMonoFileWriter(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
+                    platform::CMappedFile& samples, CWaveFile& mono, const char* monoPath)
+        : m_source(source),
+          m_sourcePath(sourcePath),
+          m_format(format),
+          m_mono(mono),
+          m_monoPath(monoPath),
+          m_samples(samples)
     {
     }
 
@@ -191,47 +201,75 @@ private:
         return true;
     }
 
+    // The source's samples are read through the map, so each channel's pass touches the page
+    // cache instead of copying out of it. A page that the source lost meanwhile (another program
+    // cut it short) ends the pass as a read failure.
     MonoFileResult CopySamples(int channelIndex, IProgressBar* progress, CancelFlag* cancel)
+    {
+        progress->SetRange(0, m_format.dataBytes);
+        progress->SetPos(0);
+        m_fill = 0;
+        m_sampleBytes = 0;
+        MonoFileResult result = MonoFileResult::Failed;
+        auto pass = [&] { result = GatherSamples(channelIndex, progress, cancel); };
+        const platform::CMappedFile* faulted = nullptr;
+        int64_t faultOffset = 0;
+        if (!platform::CallGuarded(pass, &faulted, &faultOffset)) {
+            const int64_t size = m_samples.CurrentSize();
+            m_failure = ReadFailure(size >= 0 ? std::min(size, faultOffset) : faultOffset);
+            return MonoFileResult::Failed;
+        }
+        return result;
+    }
+
+    // Runs inside the guard: holds nothing that needs a destructor.
+    MonoFileResult GatherSamples(int channelIndex, IProgressBar* progress, CancelFlag* cancel)
     {
         const uint32_t total = m_format.dataBytes;
         const uint32_t bytes = m_format.bytesPerSample;
         const uint32_t frameSize = FrameSize();
         const uint32_t readBlock = kBlockSize / frameSize * frameSize;
+        const uint32_t spanBytes = kSpanBlocks * readBlock;
         const uint32_t sampleOffset = static_cast<uint32_t>(channelIndex) * bytes;
-        progress->SetRange(0, total);
-        progress->SetPos(0);
-        if (m_source.Seek(m_format.dataStart, platform::kSeekBegin) != m_format.dataStart) {
-            m_failure = ReadFailure(m_format.dataStart);
-            return MonoFileResult::Failed;
-        }
-        m_fill = 0;
-        m_sampleBytes = 0;
-        uint32_t remaining = total;
-        while (remaining > 0) {
-            if (cancel->load(std::memory_order_relaxed) != 0) {
-                return MonoFileResult::Cancelled;
-            }
-            const uint32_t wanted = std::min(readBlock, remaining);
-            const uint32_t got = m_source.Read(m_in, wanted);
-            if (got != wanted) {
-                m_failure = ReadFailure(m_format.dataStart + (total - remaining) + got);
+        uint32_t done = 0;
+        while (done < total) {
+            const uint32_t span = std::min(spanBytes, total - done);
+            const uint8_t* in = m_samples.View(m_format.dataStart + done, span);
+            if (in == nullptr) {
+                m_failure = ReadFailure(m_format.dataStart + done);
                 return MonoFileResult::Failed;
             }
-            // A partial last frame still gives one sample per channel, zero where the data ended.
-            // Only the last read can be partial, so only its tail is cleared.
-            const uint32_t partial = got % frameSize;
-            if (partial != 0) {
-                std::memset(m_in + got, 0, frameSize - partial);
+            // The cancel test and the bar keep the 2048-byte blocks of the source.
+            for (uint32_t at = 0; at < span; at += readBlock) {
+                if (cancel->load(std::memory_order_relaxed) != 0) {
+                    return MonoFileResult::Cancelled;
+                }
+                const uint32_t got = std::min(readBlock, span - at);
+                const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
+                if (m_fill + produced > sizeof m_out && !FlushSamples()) {
+                    return MonoFileResult::Failed;
+                }
+                const uint8_t* frames = in + at;
+                // A partial last frame still gives one sample per channel, zero where the data
+                // ended. Only the last block can be partial, so only it goes through m_in.
+                const uint32_t partial = got % frameSize;
+                if (partial != 0) {
+                    std::memcpy(m_in, frames, got);
+                    std::memset(m_in + got, 0, frameSize - partial);
+                    frames = m_in;
+                }
+                Gather(frames + sampleOffset, got, frameSize, bytes, m_out + m_fill);
+                m_fill += produced;
+                m_sampleBytes += produced;
+                progress->SetPos(done + at + got);
             }
-            const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
-            if (m_fill + produced > kBlockSize && !FlushSamples()) {
+            done += span;
+            // A file cut inside its last page reads as zeros there instead of faulting.
+            const int64_t size = m_samples.CurrentSize();
+            if (size < m_format.dataStart + done) {
+                m_failure = ReadFailure(size >= 0 ? size : m_format.dataStart + done);
                 return MonoFileResult::Failed;
             }
-            Gather(m_in + sampleOffset, got, frameSize, bytes, m_out + m_fill);
-            m_fill += produced;
-            m_sampleBytes += produced;
-            remaining -= got;
-            progress->SetPos(total - remaining);
         }
         if (cancel->load(std::memory_order_relaxed) != 0) {
             return MonoFileResult::Cancelled;
@@ -344,16 +382,17 @@ private:
     uint64_t m_sampleBytes = 0;
     uint32_t m_fill = 0;
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
+    platform::CMappedFile& m_samples;
     uint8_t m_in[kBlockSize];
-    uint8_t m_out[kBlockSize];
+    uint8_t m_out[kOutputBufferSize];
 };
 
 }  // namespace
 
-MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format, int channelIndex,
-                             CWaveFile& mono, const char* monoPath, IProgressBar* progress, CancelFlag* cancel,
-                             std::string* message)
+MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
+                             platform::CMappedFile& samples, int channelIndex, CWaveFile& mono, const char* monoPath,
+                             IProgressBar* progress, CancelFlag* cancel, std::string* message)
 {
-    CMonoFileWriter writer(source, sourcePath, format, mono, monoPath);
+    CMonoFileWriter writer(source, sourcePath, format, samples, mono, monoPath);
     return writer.Run(channelIndex, progress, cancel, message);
 }

@@ -5,6 +5,7 @@
 
 #include "job/ConvertJob.h"
 #include "job/SourceFormat.h"
+#include "platform/MappedFile.h"
 #include "wave/WaveFile.h"
 
 enum class MonoFileResult { Written, Cancelled, Failed };
@@ -15,7 +16,8 @@ enum class MonoFileResult { Written, Cancelled, Failed };
 // bytes, the chunks that follow the source's samples, and the mono coding history in a bext of
 // 858 bytes. The progress bar runs from 0 to format.dataBytes. On Cancelled and Failed the file
 // is closed and removed; on Failed *message names the file and the reason. One frame of the
-// source must fit in the 2048-byte read buffer.
-MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format, int channelIndex,
-                             CWaveFile& mono, const char* monoPath, IProgressBar* progress, CancelFlag* cancel,
-                             std::string* message);
+// source must fit in the 2048-byte read buffer. samples is a view of the source's sample bytes
+// [format.dataStart, format.dataStart + format.dataBytes), kept for every channel of the source.
+MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
+                             platform::CMappedFile& samples, int channelIndex, CWaveFile& mono, const char* monoPath,
+                             IProgressBar* progress, CancelFlag* cancel, std::string* message);

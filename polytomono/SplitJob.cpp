@@ -15,6 +15,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Find.h"
+#include "platform/MappedFile.h"
 #include "platform/Path.h"
 #include "polytomono/MonoFileWriter.h"
 #include "wave/WaveFile.h"
@@ -129,7 +130,11 @@ private:
                 return Fail(FolderFailureMessage(subfolder, error));
             }
         }
-        JobOutcome written = WriteChannels(row, sourcePath, format, subfolder, stem);
+        // Every channel's pass reads the samples through one map of them.
+        platform::CMappedFile samples;
+        m_source.MapRange(format.dataStart, format.dataStart + format.dataBytes, &samples);
+        JobOutcome written = WriteChannels(row, sourcePath, format, samples, subfolder, stem);
+        samples.Release();
         m_source.Close();
         if (written.result != JobResult::Completed) {
             return written;
@@ -166,7 +171,7 @@ private:
 
     // One mono file for each selected channel that the source has.
     JobOutcome WriteChannels(const SplitRow& row, const char* sourcePath, const SourceFormat& format,
-                             const char* subfolder, const char* stem)
+                             platform::CMappedFile& samples, const char* subfolder, const char* stem)
     {
         const int channels = std::min<int>(format.channels, kMaskChannels);
         for (int index = 0; index < channels; ++index) {
@@ -177,7 +182,7 @@ private:
             BuildMonoPath(monoPath, subfolder, stem, index + 1);
             m_statusLine2->SetText(ChannelStatus(stem, index + 1).c_str());
             std::string message;
-            const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, index, m_mono, monoPath,
+            const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, samples, index, m_mono, monoPath,
                                                         m_progress, m_cancel, &message);
             if (result == MonoFileResult::Cancelled) {
                 return {JobResult::Cancelled, {}};

@@ -5,6 +5,7 @@ add_library(tm_wave STATIC
   ChunkWalk.cpp
   ChunkWriters.cpp
   Transfers.cpp
+  MapRange.cpp
   ForeignChunkList.cpp
   ChunkKind.cpp
   CodingHistory.cpp)

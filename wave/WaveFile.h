@@ -6,6 +6,10 @@
 #include "platform/File.h"
 #include "wave/ChunkKind.h"
 
+namespace platform {
+class CMappedFile;
+}
+
 struct ForeignChunk {
     char id[4];
     uint32_t size;  // the chunk's size field as found
@@ -76,6 +80,10 @@ public:
     uint32_t Read(void* buffer, uint32_t count);
     uint32_t Write(const void* buffer, uint32_t count);
     uint32_t WriteZeros(uint32_t count);
+    // Makes map a read-only view of the bytes [begin, end) of this file, so that repeated
+    // passes over the samples touch the page cache instead of copying out of it. 0 when no
+    // file is open. The file must stay open while map is in use.
+    int MapRange(int64_t begin, int64_t end, platform::CMappedFile* map);
 
     // Foreign chunk list: chunks of kinds we do not handle (lists of form types other than
     // "adtl" among them), in file order, each with its own position.
