@@ -38,6 +38,24 @@ void GatherFixed(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t*
     }
 }
 
+// Three-byte samples move as one four-byte load and store each: the fourth byte read lies in
+// the next frame, and the fourth byte stored is overwritten by the next sample. The last frame
+// is copied exactly, so nothing is read or written past the block.
+void GatherThree(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t* out)
+{
+    if (count == 0) {
+        return;
+    }
+    const uint32_t last = (count - 1) / frameSize * frameSize;
+    for (uint32_t frame = 0; frame < last; frame += frameSize) {
+        uint32_t word;
+        std::memcpy(&word, in + frame, sizeof word);
+        std::memcpy(out, &word, sizeof word);
+        out += 3;
+    }
+    std::memcpy(out, in + last, 3);
+}
+
 void Gather(const uint8_t* in, uint32_t count, uint32_t frameSize, uint32_t bytes, uint8_t* out)
 {
     switch (bytes) {
@@ -45,7 +63,7 @@ void Gather(const uint8_t* in, uint32_t count, uint32_t frameSize, uint32_t byte
         GatherFixed<2>(in, count, frameSize, out);
         break;
     case 3:
-        GatherFixed<3>(in, count, frameSize, out);
+        GatherThree(in, count, frameSize, out);
         break;
     case 4:
         GatherFixed<4>(in, count, frameSize, out);
@@ -246,7 +264,7 @@ private:
                 }
                 const uint32_t got = std::min(readBlock, span - at);
                 const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
-                if (m_fill + produced > sizeof m_out && !FlushSamples()) {
+                if (m_fill + produced > kOutputBufferSize && !FlushSamples()) {
                     return MonoFileResult::Failed;
                 }
                 const uint8_t* frames = in + at;
