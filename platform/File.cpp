@@ -164,10 +164,11 @@ FileHandle OpenClaimed(const char* path, int flags, bool truncate)
         return nullptr;
     }
     // Truncated only once the file is ours: O_TRUNC would have cut a file
-    // that another holder still has open.
+    // that another holder still has open. A new, empty file is not cut: ext4
+    // takes a cut to 0 as a file being replaced and writes it out on close.
     auto* file = new (std::nothrow) FileObject;
     unsigned char* buffer = new (std::nothrow) unsigned char[kBufferSize];
-    if (file == nullptr || buffer == nullptr || (truncate && ftruncate(fd, 0) != 0)) {
+    if (file == nullptr || buffer == nullptr || (truncate && info.st_size > 0 && ftruncate(fd, 0) != 0)) {
         delete file;
         delete[] buffer;
         close(fd);
