@@ -86,11 +86,12 @@ void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t fir
 class CInterleave {
 public:
     CInterleave(const std::array<SampleSource, 8>& sources, std::array<platform::CMappedFile, 8>& maps,
-                uint16_t channels, uint16_t bytesPerSample, uint32_t dataBytes, CWaveFile& out)
+                uint16_t channels, uint16_t bytesPerSample, uint8_t silence, uint32_t dataBytes, CWaveFile& out)
         : m_sources(sources),
           m_maps(maps),
           m_channels(channels),
           m_size(bytesPerSample),
+          m_silence(silence),
           m_dataBytes(dataBytes),
           m_block{out, 0, {}}
     {
@@ -116,7 +117,7 @@ public:
                     return SampleRun::ReadFailed;
                 }
             }
-            // A partial last sample is completed from the staged zeros.
+            // A partial last sample is completed from the staged silence.
             const uint32_t rows = (count + m_size - 1) / m_size;
             for (uint32_t row = 0; row < rows;) {
                 uint32_t room = (kOutputBufferSize - m_block.fill) / frameBytes;
@@ -145,8 +146,8 @@ public:
 
 private:
     // Where the channel's bytes [offset, offset + count) are read from: its map while its file
-    // holds all of them, else a staging buffer with what it holds and zeros (a silent channel,
-    // a channel that ends early, a partial last sample). nullptr when the map fails.
+    // holds all of them, else a staging buffer with what it holds and silence after it (a silent
+    // channel, a channel that ends early, a partial last sample). nullptr when the map fails.
     const uint8_t* ChannelBlock(uint16_t channel, uint32_t offset, uint32_t count)
     {
         const SampleSource& source = m_sources[channel];
@@ -163,7 +164,7 @@ private:
             }
             std::memcpy(staged, bytes, take);
         }
-        std::memset(staged + take, 0, sizeof m_staging[channel] - take);
+        std::memset(staged + take, m_silence, sizeof m_staging[channel] - take);
         return staged;
     }
 
@@ -188,6 +189,7 @@ private:
     std::array<platform::CMappedFile, 8>& m_maps;
     uint16_t m_channels;
     uint32_t m_size;
+    uint8_t m_silence;
     uint32_t m_dataBytes;
     OutputBlock m_block;
     uint8_t m_staging[8][kBlockSize + kSpill];
@@ -196,8 +198,8 @@ private:
 }  // namespace
 
 SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t channels, uint16_t bytesPerSample,
-                            uint32_t dataBytes, CWaveFile& out, IProgressBar* progress, CancelFlag* cancel,
-                            int* failedChannel)
+                            uint8_t silence, uint32_t dataBytes, CWaveFile& out, IProgressBar* progress,
+                            CancelFlag* cancel, int* failedChannel)
 {
     std::array<platform::CMappedFile, 8> maps;
     for (uint16_t channel = 0; channel < channels; ++channel) {
@@ -209,7 +211,7 @@ SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t
         }
     }
     // Some 80 KiB of buffers: on the heap rather than the worker's stack.
-    auto interleave = std::make_unique<CInterleave>(sources, maps, channels, bytesPerSample, dataBytes, out);
+    auto interleave = std::make_unique<CInterleave>(sources, maps, channels, bytesPerSample, silence, dataBytes, out);
     SampleRun result = SampleRun::ReadFailed;
     auto run = [&] { result = interleave->Run(progress, cancel, failedChannel); };
     const platform::CMappedFile* faulted = nullptr;

@@ -7,10 +7,14 @@
 
 #include "job/ChunkCopy.h"
 #include "job/CodingHistoryRewrite.h"
+#include "job/IxmlDocument.h"
+#include "job/IxmlSplitEdit.h"
 #include "job/SizeLimits.h"
+#include "job/TextChunk.h"
 #include "platform/FileSystem.h"
 #include "platform/MappedFile.h"
 #include "wave/ByteOrder.h"
+#include "wave/ChunkBody.h"
 
 namespace {
 
@@ -105,22 +109,25 @@ public:
             *message = DescribeCreateFailure(m_monoPath);
             return MonoFileResult::Failed;
         }
+        m_channel = channelIndex + 1;
         FindSourceBext();
+        m_cancel = cancel;
         if (!CopyHeader() || !WritePadAndDataHeader()) {
-            return Abandon(MonoFileResult::Failed, message);
+            return Abandon(Cancelled() ? MonoFileResult::Cancelled : MonoFileResult::Failed, message);
         }
         const MonoFileResult samples = CopySamples(channelIndex, progress, cancel);
         if (samples != MonoFileResult::Written) {
             return Abandon(samples, message);
         }
         if (!FillAndSizeData() || !CopyTrailingChunks() || !PatchFormat() || !RewriteCodingHistory()) {
-            return Abandon(MonoFileResult::Failed, message);
+            return Abandon(Cancelled() ? MonoFileResult::Cancelled : MonoFileResult::Failed, message);
         }
         return Finish(message);
     }
 
 private:
     uint32_t FrameSize() const { return static_cast<uint32_t>(m_format.channels) * m_format.bytesPerSample; }
+    bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed) != 0; }
 
     // Refuses, before anything is created, a mono file that a RIFF file cannot hold.
     bool CheckLimits(std::string* message) const
@@ -268,12 +275,12 @@ private:
                     return MonoFileResult::Failed;
                 }
                 const uint8_t* frames = in + at;
-                // A partial last frame still gives one sample per channel, zero where the data
-                // ended. Only the last block can be partial, so only it goes through m_in.
+                // A partial last frame still gives one sample per channel, silence where the
+                // data ended. Only the last block can be partial, so only it goes through m_in.
                 const uint32_t partial = got % frameSize;
                 if (partial != 0) {
                     std::memcpy(m_in, frames, got);
-                    std::memset(m_in + got, 0, frameSize - partial);
+                    std::memset(m_in + got, m_format.silence, frameSize - partial);
                     frames = m_in;
                 }
                 Gather(frames + sampleOffset, got, frameSize, bytes, m_out + m_fill);
@@ -297,8 +304,9 @@ private:
 
     bool FillAndSizeData()
     {
+        // The fill is silence of the samples' own coding, so a player hears no click.
         const uint32_t zeros = ZeroFillFor(m_sampleBytes);
-        if (m_mono.WriteZeros(zeros) != zeros) {
+        if (m_mono.WriteFill(m_format.silence, zeros) != zeros) {
             return false;
         }
         uint8_t size[4];
@@ -312,6 +320,10 @@ private:
     bool CopyChunks(int64_t position, int64_t end)
     {
         while (position < end) {
+            // A source can hold a million small chunks: the user may stop between any two.
+            if (Cancelled()) {
+                return false;
+            }
             uint8_t header[kChunkHeaderSize];
             const bool whole = end - position >= kChunkHeaderSize &&
                                m_source.Seek(position, platform::kSeekBegin) == position &&
@@ -322,12 +334,25 @@ private:
                 return CopyRange(position, static_cast<uint64_t>(end - position));
             }
             NoteCopy(position, length);
-            if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
+            std::string ixml;
+            if (IsChunkId(reinterpret_cast<const char*>(header), chunk_id::kIxml) && EditedIxml(position, &ixml)) {
+                if (!WriteTextChunk(m_mono, CK_IXML, ixml)) {
+                    return false;
+                }
+            } else if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
                 return false;
             }
             position = m_source.ChunkEnd(position, size);
         }
         return true;
+    }
+
+    // The source's iXML with only this channel's track in its track list; false when it is to
+    // be copied as it stands (no track list, no track of this channel, or no well-formed text).
+    bool EditedIxml(int64_t position, std::string* edited)
+    {
+        std::string text;
+        return ReadChunkBody(m_source, position, kMaxIxmlBytes, &text) && EditIxmlForChannel(text, m_channel, edited);
     }
 
     bool CopyTrailingChunks()
@@ -398,7 +423,9 @@ private:
     int64_t m_monoFmtPosition = -1;
     int64_t m_monoBextPosition = -1;
     uint64_t m_sampleBytes = 0;
+    int m_channel = 0;  // 1-based
     uint32_t m_fill = 0;
+    CancelFlag* m_cancel = nullptr;
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
     platform::CMappedFile& m_samples;
     uint8_t m_in[kBlockSize];

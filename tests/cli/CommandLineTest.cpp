@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{{"merge", "--layout", "4", "--out", "o", "f", "t"}, false},
                     ParseCase{{"merge", "--out", "o", "f"}, false}, ParseCase{{"list", "f"}, true},
                     ParseCase{{"list"}, false}, ParseCase{{"list", "--quiet", "f"}, false},
-                    ParseCase{{"sets", "f", "g"}, false}));
+                    ParseCase{{"sets", "f", "g"}, false}, ParseCase{{"info", "a.wav", "b.wav"}, true},
+                    ParseCase{{"info", "--json", "a.wav"}, true}, ParseCase{{"info"}, false},
+                    ParseCase{{"info", "--json"}, false}, ParseCase{{"info", "--quiet", "a.wav"}, false},
+                    ParseCase{{"list", "--json", "f"}, false}));
 
 TEST(CommandLine, KeepsTheValuesOfASplit)
 {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tests/monotopoly/MergeJobFixture.h"
+#include "tests/support/IxmlProbe.h"
 #include "tests/support/SndfileReader.h"
 
 namespace mergetest {
@@ -61,7 +62,8 @@ TEST_P(RealMonoSet, MergesIntoAFileWhoseChannelsAreTheMonoFiles)
             << "channel " << k + 1;
     }
 
-    // The lead's bext and iXML: a bext of the 858-byte layout keeps all but its coding history.
+    // The lead's bext and iXML: a bext of the 858-byte layout keeps all but its coding history;
+    // the iXML keeps all but its track list, which gathers each file's own track at its place.
     const std::vector<uint8_t> leadFile = testsupport::ReadFileBytes(copies[0]);
     const std::vector<uint8_t> file = testsupport::ReadFileBytes(merged);
     const ChunkWalkResult leadWalk = WalkWritten(leadFile);
@@ -79,9 +81,25 @@ TEST_P(RealMonoSet, MergesIntoAFileWhoseChannelsAreTheMonoFiles)
     const std::vector<std::string> ids = IdsOf(walk);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "PAD "), 0);
     if (c.layout == 1) {
-        const WrittenChunk leadIxml = ChunkNamed(leadWalk, "iXML");
-        const WrittenChunk ixml = ChunkNamed(walk, "iXML");
-        EXPECT_EQ(BytesAt(file, ixml.position, ixml.size + 8), BytesAt(leadFile, leadIxml.position, leadIxml.size + 8));
+        const std::vector<std::string> leadIxml = testsupport::IxmlChunksOf(leadFile);
+        const std::vector<std::string> ixml = testsupport::IxmlChunksOf(file);
+        ASSERT_EQ(leadIxml.size(), 1u);
+        ASSERT_EQ(ixml.size(), 1u);
+        const testsupport::ProbedTrackList leadList = testsupport::ProbeTrackList(leadIxml[0]);
+        const testsupport::ProbedTrackList list = testsupport::ProbeTrackList(ixml[0]);
+        ASSERT_TRUE(list.found);
+        EXPECT_EQ(list.before, leadList.before);
+        EXPECT_EQ(list.after, leadList.after);
+        EXPECT_EQ(list.trackCount, std::to_string(copies.size()));
+        ASSERT_EQ(list.tracks.size(), copies.size());
+        for (std::size_t k = 0; k < copies.size(); ++k) {
+            const testsupport::ProbedTrackList own = testsupport::ProbeTrackList(
+                testsupport::IxmlChunksOf(testsupport::ReadFileBytes(copies[k]))[0]);
+            ASSERT_EQ(own.tracks.size(), 1u);
+            EXPECT_EQ(list.tracks[k].name, own.tracks[0].name);
+            EXPECT_EQ(list.tracks[k].channelIndex, own.tracks[0].channelIndex);
+            EXPECT_EQ(list.tracks[k].interleaveIndex, std::to_string(k + 1));
+        }
     } else {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), "iXML"), 0);
     }
@@ -110,6 +128,72 @@ INSTANTIATE_TEST_SUITE_P(Recorders, RealMonoSet,
                                                        3,
                                                        ""}),
                          CaseName());
+
+}  // namespace
+}  // namespace mergetest
+
+#include "polytomono/SplitJob.h"
+
+namespace mergetest {
+namespace {
+
+// The chunk with this ID; for "LIST", the one of form type INFO (the merge adds a LIST/adtl).
+WrittenChunk Carried(const ChunkWalkResult& walk, const std::vector<uint8_t>& file, const std::string& id)
+{
+    for (const WrittenChunk& chunk : walk.chunks) {
+        if (chunk.id == id && (id != "LIST" || testsupport::TextAt(file, chunk.position + 8, 4) == "INFO")) {
+            return chunk;
+        }
+    }
+    ADD_FAILURE() << "no " << id << " chunk";
+    return {};
+}
+
+// An audio editor's file: its LIST/INFO, DISP and _PMX lie behind the samples. Split, then
+// merged back from its mono files, it keeps them: a LIST of any form type behind the samples
+// keeps every foreign chunk.
+TEST_F(MergeJobTest, AnEditorsInfoDispAndPmxSurviveSplitAndMerge)
+{
+    const std::string fixture = std::string(TM_REAL_FIXTURES) + "/music-metadata/issue-161.wav";
+    if (!std::filesystem::exists(fixture)) {
+        GTEST_SKIP() << "no real recordings at " << fixture;
+    }
+    const std::string copy = temp.MakeFolder("song") + "/song.wav";
+    ASSERT_TRUE(testsupport::CopyFileTo(fixture, copy));
+    const std::vector<uint8_t> original = testsupport::ReadFileBytes(copy);
+    const ChunkWalkResult originalWalk = WalkWritten(original);
+
+    RecordingStatus line1;
+    RecordingStatus line2;
+    RecordingProgress progress;
+    CancelFlag cancel{0};
+    const auto ok = [](const std::string&) { return Answer::Ok; };
+    std::vector<std::string> reports;
+    const auto report = [&](const std::string& text) { reports.push_back(text); };
+    ASSERT_EQ(RunSplitJob({{{"song.wav", copy, 0x3}}, src}, &line1, &line2, &progress, &cancel, ok, report).result,
+              JobResult::Completed);
+
+    MergeRequest request;
+    request.hasStem = true;
+    request.stem = "song";
+    request.srcFolder = src + "/song";
+    request.outFolder = out;
+    request.present = Channels({1, 2});
+    for (int layout : {1, 3}) {
+        request.layout = layout;
+        const MergeRun run = RunRequest(request);
+        ASSERT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
+        const std::vector<uint8_t> merged = testsupport::ReadFileBytes(out + "/song.wav");
+        const ChunkWalkResult walk = WalkWritten(merged);
+        for (const char* id : {"LIST", "DISP", "_PMX"}) {
+            const WrittenChunk from = Carried(originalWalk, original, id);
+            const WrittenChunk to = Carried(walk, merged, id);
+            ASSERT_EQ(to.size, from.size) << id << " in layout " << layout;
+            EXPECT_EQ(BytesAt(merged, to.position, to.size + 8), BytesAt(original, from.position, from.size + 8))
+                << id << " in layout " << layout;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace mergetest
