@@ -103,7 +103,6 @@ namespace merge_text {
 inline constexpr char kNoStem[] = "Please select target file, first.";
 inline constexpr char kMergedTooLarge[] =
     "The merged file would be larger than 4 GiB, more than a RIFF file can hold; nothing was written.";
-inline constexpr char kNotDeleted[] = "The existing file could not be deleted, so it was left as it was.";
 inline constexpr char kChannelUnreadable[] = "The file could not be read; the merged file was removed.";
 inline constexpr char kNothingSelected[] = "No channel file of the set is selected, so there is nothing to merge.";
 std::string NotMono(uint16_t channels);
