@@ -104,3 +104,16 @@ echo "| job | trackmason s | cat s | ffmpeg s | sox s | trackmason ÷ cat | ffmp
 echo "|---|---|---|---|---|---|---|---|---|---|"
 echo "| split | $t_split | $t_cat_split | $t_ff_split | $t_sox_split | $(ratio "$t_split" "$t_cat_split") | $(ratio "$t_ff_split" "$t_split") | $(ratio "$t_sox_split" "$t_split") | $m_split | $p_split |"
 echo "| merge | $t_merge | $t_cat_merge | $t_ff_merge | $t_sox_merge | $(ratio "$t_merge" "$t_cat_merge") | $(ratio "$t_ff_merge" "$t_merge") | $(ratio "$t_sox_merge" "$t_merge") | $m_merge | $p_merge |"
+
+# What --sync adds: each output flushed to the device before its rename, and its folder after.
+tm_split_sync() { "$cli" split --quiet --sync --out "$work/split" "$poly"; }
+tm_merge_sync() { "$cli" merge --quiet --sync --out "$work/ref" "$set" take; }
+if "$cli" --help | grep -q -- --sync; then
+  t_split_sync=$(median clear_split tm_split_sync)
+  t_merge_sync=$(median clear_merge tm_merge_sync)
+  echo
+  echo "| job | trackmason s | with --sync s | --sync ÷ plain |"
+  echo "|---|---|---|---|"
+  echo "| split | $t_split | $t_split_sync | $(ratio "$t_split_sync" "$t_split") |"
+  echo "| merge | $t_merge | $t_merge_sync | $(ratio "$t_merge_sync" "$t_merge") |"
+fi

@@ -48,8 +48,8 @@ CliVerb VerbOf(const char* word)
 const char* UsageText()
 {
     return "Usage:\n"
-           "  trackmason-cli split [--channels N,N,...] [--overwrite] [--quiet] --out DIR FILE...\n"
-           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--quiet] --out DIR FOLDER STEM\n"
+           "  trackmason-cli split [--channels N,N,...] [--overwrite] [--sync] [--quiet] --out DIR FILE...\n"
+           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--sync] [--quiet] --out DIR FOLDER STEM\n"
            "  trackmason-cli list FOLDER\n"
            "  trackmason-cli sets FOLDER\n"
            "  trackmason-cli info [--json] FILE...\n"
@@ -63,6 +63,10 @@ const char* UsageText()
            "       and a backslash in a name are written as \\t, \\n and \\\\.\n"
            "info   prints each FILE's format, start timecode, scene, take, tape, note, track names\n"
            "       and chunks (offset and size); --json: one JSON object per file.\n"
+           "\n"
+           "Each output is written under a hidden temporary name and takes its final name only when\n"
+           "complete, so an old file stays until its new one is whole. --sync flushes each output to\n"
+           "the device before that rename, and its folder after it.\n"
            "\n"
            "Exit status: 0 completed, 1 failed or refused, 2 bad usage, 130 cancelled.\n";
 }
@@ -109,6 +113,8 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             parsed.overwrite = true;
         } else if (word == "--quiet") {
             parsed.quiet = true;
+        } else if (word == "--sync") {
+            parsed.sync = true;
         } else if (word == "--out") {
             parsed.outFolder = argv[++i];
         } else if (word == "--channels" && parsed.verb == CliVerb::Split) {

@@ -13,6 +13,7 @@ struct CliCommand {
     int layout = 1;  // merge --layout
     bool overwrite = false;
     bool quiet = false;
+    bool sync = false;  // split, merge: each output reaches the device before its rename
     bool json = false;  // info --json
     std::string outFolder;  // --out
     std::vector<std::string> inputs;  // split: files; merge: folder, stem; list/sets: folder; info: files

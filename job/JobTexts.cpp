@@ -42,6 +42,19 @@ std::string file_text::CreateFailed(int errorCode)
     return std::string("The file could not be created: ") + std::strerror(errorCode) + ".";
 }
 
+std::string file_text::FolderSyncFailed(int errorCode)
+{
+    return std::string("The file was written, but its folder could not be flushed to the device: ") +
+           std::strerror(errorCode) + ".";
+}
+
+std::string BadStemReason(const std::string& stem)
+{
+    return "The stem \"" + stem +
+           "\" cannot name a file in the output folder: a stem must not be empty, \".\" or \"..\", nor hold "
+           "\"/\".";
+}
+
 std::string WriteFailureMessage(const char* path, int errorCode)
 {
     std::string reason;
@@ -73,6 +86,11 @@ std::string ReadFailureMessage(const char* path, int64_t offset)
 std::string FolderFailureMessage(const char* path, int errorCode)
 {
     return FileMessage(path, std::string("The folder could not be created: ") + std::strerror(errorCode) + ".");
+}
+
+std::string FolderOpenFailureMessage(const char* path, int errorCode)
+{
+    return FileMessage(path, std::string("The folder could not be opened: ") + std::strerror(errorCode) + ".");
 }
 
 std::string TruncationWarning(const char* path, uint32_t dataSize, uint32_t dataBytes)

@@ -8,6 +8,7 @@
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
 #include "job/MonoPath.h"
+#include "job/OutputFile.h"
 #include "job/OutputFolderCheck.h"
 #include "job/RecordingInfo.h"
 #include "monotopoly/FindMonoStems.h"
@@ -227,6 +228,7 @@ void CMonoToPolyDlg::RunConvert(IStatusLine* statusLine1, IStatusLine* statusLin
     request.outFolder = m_szOutFolder;
     for (int k = 0; k < kChannelCount; ++k) request.present[k] = m_lamp[k].GetState() != 0;
     request.layout = SelectedLayout();
+    request.sync = kApplicationSyncsOutputs;
     RunMergeJob(
         request, statusLine1, statusLine2, progress, cancel,
         [](const std::string& text) {

@@ -9,9 +9,9 @@
 #include "job/CodingHistoryRewrite.h"
 #include "job/IxmlDocument.h"
 #include "job/IxmlSplitEdit.h"
+#include "job/OutputFile.h"
 #include "job/SizeLimits.h"
 #include "job/TextChunk.h"
-#include "platform/FileSystem.h"
 #include "platform/MappedFile.h"
 #include "wave/ByteOrder.h"
 #include "wave/ChunkBody.h"
@@ -90,12 +90,13 @@ uint32_t ZeroFillFor(uint64_t sampleBytes)
 class CMonoFileWriter {
 public:
     CMonoFileWriter(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
-                    platform::CMappedFile& samples, CWaveFile& mono, const char* monoPath)
+                    platform::CMappedFile& samples, CWaveFile& mono, const MonoTarget& target)
         : m_source(source),
           m_sourcePath(sourcePath),
           m_format(format),
           m_mono(mono),
-          m_monoPath(monoPath),
+          m_monoPath(target.path),
+          m_target(target),
           m_samples(samples)
     {
     }
@@ -105,8 +106,7 @@ public:
         if (!CheckLimits(message)) {
             return MonoFileResult::Failed;
         }
-        if (!m_mono.CreateNew(m_monoPath)) {
-            *message = DescribeCreateFailure(m_monoPath);
+        if (!m_output.Create(m_target.folder, m_target.name, m_monoPath, &m_mono, m_target.sync, message)) {
             return MonoFileResult::Failed;
         }
         m_channel = channelIndex + 1;
@@ -394,12 +394,7 @@ private:
         if (m_mono.HasWriteError()) {
             return Abandon(MonoFileResult::Failed, message);
         }
-        if (!m_mono.Close() || m_mono.HasWriteError()) {
-            *message = WriteFailureMessage(m_monoPath, m_mono.ErrorCode());
-            platform::DeleteFileAt(m_monoPath);
-            return MonoFileResult::Failed;
-        }
-        return MonoFileResult::Written;
+        return m_output.Commit(message) ? MonoFileResult::Written : MonoFileResult::Failed;
     }
 
     MonoFileResult Abandon(MonoFileResult result, std::string* message)
@@ -407,8 +402,7 @@ private:
         if (result == MonoFileResult::Failed) {
             *message = m_failure.empty() ? WriteFailureMessage(m_monoPath, m_mono.ErrorCode()) : m_failure;
         }
-        m_mono.Close();
-        platform::DeleteFileAt(m_monoPath);
+        m_output.Abandon();
         return result;
     }
 
@@ -417,6 +411,8 @@ private:
     const SourceFormat& m_format;
     CWaveFile& m_mono;
     const char* m_monoPath;
+    const MonoTarget& m_target;
+    COutputFile m_output;
     int64_t m_sourceBextPosition = -1;
     uint32_t m_sourceBextSize = 0;
     int64_t m_monoDataPosition = -1;
@@ -435,9 +431,9 @@ private:
 }  // namespace
 
 MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
-                             platform::CMappedFile& samples, int channelIndex, CWaveFile& mono, const char* monoPath,
-                             IProgressBar* progress, CancelFlag* cancel, std::string* message)
+                             platform::CMappedFile& samples, int channelIndex, CWaveFile& mono,
+                             const MonoTarget& target, IProgressBar* progress, CancelFlag* cancel, std::string* message)
 {
-    CMonoFileWriter writer(source, sourcePath, format, samples, mono, monoPath);
+    CMonoFileWriter writer(source, sourcePath, format, samples, mono, target);
     return writer.Run(channelIndex, progress, cancel, message);
 }

@@ -8,6 +8,7 @@
 
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
+#include "job/OutputFile.h"
 #include "job/OutputFolderCheck.h"
 #include "job/RecordingInfo.h"
 #include "job/RecordingSummary.h"
@@ -391,6 +392,7 @@ SplitRequest CPolyToMonoDlg::ReadSplitRequest() const
         request.rows.push_back({record->fileName, record->filePath, record->selectedMask});
     }
     request.outFolder = m_szOutFolder;
+    request.sync = kApplicationSyncsOutputs;
     return request;
 }
 
