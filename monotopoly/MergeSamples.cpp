@@ -10,26 +10,8 @@
 
 namespace {
 
-// Samples are interleaved into this buffer and handed to the output file when it is full.
-constexpr uint32_t kOutputBufferSize = 64 * 1024;
-// A wide store at the end of a frame spills this many bytes past it.
-constexpr uint32_t kSpill = 4;
 // Blocks between two checks that the channel files still hold their samples: about 1 MiB each.
 constexpr uint32_t kSpanBlocks = 512;
-
-// The output buffer, written out when the next frames would not fit.
-struct OutputBlock {
-    CWaveFile& out;
-    uint32_t fill;
-    uint8_t bytes[kOutputBufferSize + kSpill];
-
-    bool Flush()
-    {
-        const uint32_t count = fill;
-        fill = 0;
-        return count == 0 || out.Write(bytes, count) == count;
-    }
-};
 
 // Copies samples [first, last) of every channel into frames at to. FixedSize is the sample size
 // where the compiler should see it (so each copy is a plain load and store); 0 takes size.
@@ -93,7 +75,7 @@ public:
           m_size(bytesPerSample),
           m_silence(silence),
           m_dataBytes(dataBytes),
-          m_block{out, 0, {}}
+          m_out(out)
     {
     }
 
@@ -119,18 +101,15 @@ public:
             }
             // A partial last sample is completed from the staged silence.
             const uint32_t rows = (count + m_size - 1) / m_size;
-            for (uint32_t row = 0; row < rows;) {
-                uint32_t room = (kOutputBufferSize - m_block.fill) / frameBytes;
-                if (room == 0) {
-                    if (!m_block.Flush()) {
-                        return SampleRun::WriteFailed;
-                    }
-                    room = kOutputBufferSize / frameBytes;
-                }
-                const uint32_t last = std::min(rows, row + room);
-                InterleaveRange(from, m_channels, row, last, m_size, last == rows, m_block.bytes + m_block.fill);
-                m_block.fill += (last - row) * frameBytes;
-                row = last;
+            // The frames are built straight in the output file's buffer.
+            const uint32_t bytes = rows * frameBytes;
+            uint8_t* to = m_out.WriteSpace(bytes);
+            if (to == nullptr) {
+                return SampleRun::WriteFailed;
+            }
+            InterleaveRange(from, m_channels, 0, rows, m_size, true, to);
+            if (m_out.CommitWrite(bytes) != bytes) {
+                return SampleRun::WriteFailed;
             }
             done += count;
             if (++blocks % kSpanBlocks == 0 && !StillHeld(done, failedChannel)) {
@@ -141,7 +120,7 @@ public:
         if (!StillHeld(done, failedChannel)) {
             return SampleRun::ReadFailed;
         }
-        return m_block.Flush() ? SampleRun::Done : SampleRun::WriteFailed;
+        return SampleRun::Done;
     }
 
 private:
@@ -191,8 +170,8 @@ private:
     uint32_t m_size;
     uint8_t m_silence;
     uint32_t m_dataBytes;
-    OutputBlock m_block;
-    uint8_t m_staging[8][kBlockSize + kSpill];
+    CWaveFile& m_out;
+    uint8_t m_staging[8][kBlockSize];
 };
 
 }  // namespace
@@ -210,7 +189,7 @@ SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t
             return SampleRun::ReadFailed;
         }
     }
-    // Some 80 KiB of buffers: on the heap rather than the worker's stack.
+    // The staging buffers: on the heap rather than the worker's stack.
     auto interleave = std::make_unique<CInterleave>(sources, maps, channels, bytesPerSample, silence, dataBytes, out);
     SampleRun result = SampleRun::ReadFailed;
     auto run = [&] { result = interleave->Run(progress, cancel, failedChannel); };

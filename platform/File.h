@@ -58,6 +58,16 @@ int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered)
 // refuses writes.
 int FileWrite(FileHandle file, const void* buffer, uint32_t count, uint32_t* written);
 
+// Room for count bytes at the current position inside the handle's buffer (count at most
+// kFileBufferSize), so a caller can build what it writes in place instead of copying it in;
+// flushes first when the buffer cannot take them whole. nullptr when the handle refuses writes
+// or the flush failed. Nothing counts as written until FileCommitWrite.
+unsigned char* FileWriteSpace(FileHandle file, uint32_t count);
+
+// Takes the first count bytes of the room that FileWriteSpace gave as written, and moves the
+// position past them. Returns 1 on success.
+int FileCommitWrite(FileHandle file, uint32_t count);
+
 // Moves the position; returns the new position, or -1 on failure (a target
 // before the start, an unknown origin, a handle in error, or a flush that failed).
 int64_t FileSeek(FileHandle file, int64_t distance, int origin);

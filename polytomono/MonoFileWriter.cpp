@@ -29,8 +29,6 @@ constexpr int64_t kFmtChannelsOffset = kChunkHeaderSize + 2;
 constexpr uint32_t kFmtPatchSize = 12;
 // Source blocks gathered between two checks that the source still holds them: about 1 MiB.
 constexpr uint32_t kSpanBlocks = 512;
-// Mono samples gathered before they are handed to the file's buffer.
-constexpr uint32_t kOutputBufferSize = 64 * 1024;
 
 // Copies the bytes of one channel out of count bytes of whole (or one last partial) frames.
 template <uint32_t kBytes>
@@ -217,15 +215,6 @@ private:
         return m_mono.WriteChunkHeader(CK_DATA, 0) != 0;
     }
 
-    bool FlushSamples()
-    {
-        if (m_mono.Write(m_out, m_fill) != m_fill) {
-            return false;
-        }
-        m_fill = 0;
-        return true;
-    }
-
     // The source's samples are read through the map, so each channel's pass touches the page
     // cache instead of copying out of it. A page that the source lost meanwhile (another program
     // cut it short) ends the pass as a read failure.
@@ -233,7 +222,6 @@ private:
     {
         progress->SetRange(0, m_format.dataBytes);
         progress->SetPos(0);
-        m_fill = 0;
         m_sampleBytes = 0;
         MonoFileResult result = MonoFileResult::Failed;
         auto pass = [&] { result = GatherSamples(channelIndex, progress, cancel); };
@@ -271,7 +259,9 @@ private:
                 }
                 const uint32_t got = std::min(readBlock, span - at);
                 const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
-                if (m_fill + produced > kOutputBufferSize && !FlushSamples()) {
+                // The samples are gathered straight into the mono file's buffer.
+                uint8_t* to = m_mono.WriteSpace(produced);
+                if (to == nullptr) {
                     return MonoFileResult::Failed;
                 }
                 const uint8_t* frames = in + at;
@@ -283,8 +273,10 @@ private:
                     std::memset(m_in + got, m_format.silence, frameSize - partial);
                     frames = m_in;
                 }
-                Gather(frames + sampleOffset, got, frameSize, bytes, m_out + m_fill);
-                m_fill += produced;
+                Gather(frames + sampleOffset, got, frameSize, bytes, to);
+                if (m_mono.CommitWrite(produced) != produced) {
+                    return MonoFileResult::Failed;
+                }
                 m_sampleBytes += produced;
                 progress->SetPos(done + at + got);
             }
@@ -299,7 +291,7 @@ private:
         if (cancel->load(std::memory_order_relaxed) != 0) {
             return MonoFileResult::Cancelled;
         }
-        return FlushSamples() ? MonoFileResult::Written : MonoFileResult::Failed;
+        return MonoFileResult::Written;
     }
 
     bool FillAndSizeData()
@@ -420,12 +412,10 @@ private:
     int64_t m_monoBextPosition = -1;
     uint64_t m_sampleBytes = 0;
     int m_channel = 0;  // 1-based
-    uint32_t m_fill = 0;
     CancelFlag* m_cancel = nullptr;
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
     platform::CMappedFile& m_samples;
     uint8_t m_in[kBlockSize];
-    uint8_t m_out[kOutputBufferSize];
 };
 
 }  // namespace

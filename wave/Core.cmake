@@ -6,6 +6,7 @@ add_library(tm_wave STATIC
   ChunkWriters.cpp
   Transfers.cpp
   MapRange.cpp
+  WriteSpace.cpp
   ForeignChunkList.cpp
   ChunkKind.cpp
   CodingHistory.cpp

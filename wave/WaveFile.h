@@ -89,6 +89,11 @@ public:
     // store nothing in a file opened by OpenRead.
     uint32_t Read(void* buffer, uint32_t count);
     uint32_t Write(const void* buffer, uint32_t count);
+    // Room for count bytes (at most 64 KiB) to be built in place at the current position of a
+    // file made by CreateNew, and the commit of the first count bytes of it: a Write without
+    // the copy. WriteSpace gives nullptr when nothing can be written.
+    uint8_t* WriteSpace(uint32_t count);
+    uint32_t CommitWrite(uint32_t count);
     uint32_t WriteZeros(uint32_t count);
     // count bytes of value: the silence of samples whose silence is not zero.
     uint32_t WriteFill(uint8_t value, uint32_t count);
