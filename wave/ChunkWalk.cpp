@@ -12,7 +12,7 @@ bool IsUnpaddedChunkId(const uint8_t next[4])
     return next[0] != 0 && printable(next[0]) && printable(next[1]) && printable(next[2]) && printable(next[3]);
 }
 
-int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size)
+int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint64_t size)
 {
     const int64_t end = idPosition + 8 + static_cast<int64_t>(size);
     if ((size & 1u) == 0) {
@@ -25,8 +25,8 @@ int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size)
     return read && IsUnpaddedChunkId(next) ? end : end + 1;
 }
 
-ChunkWalk::ChunkWalk(platform::FileHandle file)
-    : m_hFile(file), m_nextPosition(0), m_listEnd(0), m_bOver(file == nullptr)
+ChunkWalk::ChunkWalk(platform::FileHandle file, const LargeSizes* sizes)
+    : m_hFile(file), m_pSizes(sizes), m_nextPosition(0), m_listEnd(0), m_bOver(file == nullptr)
 {
 }
 
@@ -40,7 +40,7 @@ uint32_t ChunkWalk::ReadAt(int64_t position, uint8_t* bytes, uint32_t count)
     return delivered;
 }
 
-int64_t ChunkWalk::EndOf(int64_t position, uint32_t size)
+int64_t ChunkWalk::EndOf(int64_t position, uint64_t size)
 {
     return ChunkEndIn(m_hFile, position, size);
 }
@@ -59,9 +59,13 @@ int ChunkWalk::Next(ChunkHeader* header)
     std::memcpy(header->id, id, 4);
     header->position = position;
     header->size = 0;
+    header->length = 0;
     header->kind = HeaderKind::Container;
 
-    if (IsChunkId(header->id, chunk_id::kRiff)) {
+    // RF64 and BW64 open like RIFF; their ds64 chunk is then met as a chunk of its own.
+    const bool largeHeader = position == 0 &&
+                             (IsChunkId(header->id, chunk_id::kRf64) || IsChunkId(header->id, chunk_id::kBw64));
+    if (IsChunkId(header->id, chunk_id::kRiff) || largeHeader) {
         m_nextPosition = position + 12;  // over the size and the form type "WAVE"
         return 1;
     }
@@ -87,7 +91,8 @@ int ChunkWalk::Next(ChunkHeader* header)
         return 1;
     }
     header->kind = HeaderKind::Chunk;
-    m_nextPosition = EndOf(position, header->size);
+    header->length = m_pSizes != nullptr ? m_pSizes->SizeOf(header->id, position, header->size) : header->size;
+    m_nextPosition = EndOf(position, header->length);
     // A sub-chunk whose size runs past its list ends with the list, so one broken label does
     // not hide the chunks behind the list.
     if (position < m_listEnd && m_nextPosition > m_listEnd) {
@@ -104,9 +109,9 @@ int HeaderMatches(const ChunkHeader& header, const char id[4])
     return !IsChunkId(id, chunk_id::kList) || header.kind == HeaderKind::Container;
 }
 
-int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position)
+int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position, const LargeSizes* sizes)
 {
-    ChunkWalk walk(file);
+    ChunkWalk walk(file, sizes);
     ChunkHeader header;
     while (walk.Next(&header)) {
         if (HeaderMatches(header, id)) {

@@ -26,7 +26,8 @@ struct SndfileAudio {
 };
 
 // Reads path with libsndfile; false with error set when libsndfile refuses it.
-// maxFrames < 0 reads every frame.
-bool ReadWithSndfile(const std::string& path, SndfileAudio* audio, std::string* error, int64_t maxFrames = -1);
+// maxFrames < 0 reads every frame; reading begins at frame startFrame.
+bool ReadWithSndfile(const std::string& path, SndfileAudio* audio, std::string* error, int64_t maxFrames = -1,
+                     int64_t startFrame = 0);
 
 }  // namespace testsupport
