@@ -285,13 +285,23 @@ private:
                                m_source.Seek(position, platform::kSeekBegin) == position &&
                                m_source.Read(header, kChunkHeaderSize) == kChunkHeaderSize;
             const uint32_t size = whole ? ReadLE32(header + 4) : 0;
+            const char* id = reinterpret_cast<char*>(header);
+            if (whole && SourceIsLarge() && IsChunkId(id, chunk_id::kDs64)) {
+                position = m_source.ChunkEnd(position, size);
+                continue;
+            }
+            const uint64_t tableSize = whole ? m_source.GetLargeSizes().SizeOf(id, position, size) : size;
+            if (tableSize != size && tableSize < kSizeInDs64 &&
+                position + kChunkHeaderSize + static_cast<int64_t>(tableSize) <= end) {
+                if (!CopyWithTableSize(position, header, tableSize)) {
+                    return false;
+                }
+                position = m_source.ChunkEnd(position, tableSize);
+                continue;
+            }
             const int64_t length = kChunkHeaderSize + static_cast<int64_t>(size);
             if (!whole || position + length > end) {
                 return CopyRange(position, static_cast<uint64_t>(end - position));
-            }
-            if (SourceIsLarge() && IsChunkId(reinterpret_cast<char*>(header), chunk_id::kDs64)) {
-                position = m_source.ChunkEnd(position, size);
-                continue;
             }
             NoteCopy(position, length);
             if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
@@ -300,6 +310,15 @@ private:
             position = m_source.ChunkEnd(position, size);
         }
         return true;
+    }
+
+    // A chunk whose size only the source's ds64 table gives: the copy says it in its own field.
+    bool CopyWithTableSize(int64_t position, uint8_t* header, uint64_t size)
+    {
+        NoteCopy(position, kChunkHeaderSize + static_cast<int64_t>(size));
+        WriteLE32(header + 4, static_cast<uint32_t>(size));
+        return m_mono.Write(header, kChunkHeaderSize) == kChunkHeaderSize &&
+               CopyRange(position + kChunkHeaderSize, size) && ((size & 1u) == 0 || m_mono.WriteZeros(1) == 1);
     }
 
     bool CopyTrailingChunks()
