@@ -67,8 +67,9 @@ std::vector<uint8_t> PatternWindow(const testsupport::WaveFormat& format, uint64
     std::vector<uint8_t> bytes;
     for (uint32_t index = 0; index < frames; ++index) {
         for (uint16_t channel = 0; channel < format.channels; ++channel) {
-            const std::vector<uint8_t> sample = testsupport::PatternSample(
-                format, static_cast<uint32_t>(firstFrame + index), static_cast<uint16_t>(channelBase + channel));
+            const std::vector<uint8_t> sample =
+                testsupport::PatternSample(format, static_cast<uint32_t>(firstFrame + index),
+                                           static_cast<uint16_t>(channelBase + channel));
             bytes.insert(bytes.end(), sample.begin(), sample.end());
         }
     }

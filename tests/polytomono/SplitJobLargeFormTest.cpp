@@ -123,7 +123,8 @@ TEST_P(SplitLargeForm, WritesRiffMonoFilesWithTheSourceChannels)
 
 INSTANTIATE_TEST_SUITE_P(
     Ds64, SplitLargeForm,
-    testing::Values(LargeFormCase{"Rf64AllOnes", {}, "RF64", ""}, LargeFormCase{"Rf64RealSizes", RealSizes(), "RF64", ""},
+    testing::Values(LargeFormCase{"Rf64AllOnes", {}, "RF64", ""},
+                    LargeFormCase{"Rf64RealSizes", RealSizes(), "RF64", ""},
                     LargeFormCase{"Rf64Table", WithTable(), "RF64", ""}, LargeFormCase{"Bw64AllOnes", {}, "BW64", ""},
                     LargeFormCase{"Bw64RealSizes", RealSizes(), "BW64", ""},
                     LargeFormCase{"Bw64Table", WithTable(), "BW64", ""},
@@ -140,8 +141,8 @@ TEST(SplitLargeFormRefusal, WithoutDs64TheSourceIsRefused)
             h.Source("take.wav", WaveBuilder().RiffId(form).Fmt(kFormat).DataFrames(10).StatedSize(0xFFFFFFFF));
         const JobOutcome outcome = h.Split(path, 0x1);
         EXPECT_EQ(outcome.result, JobResult::Failed);
-        EXPECT_EQ(outcome.message,
-                  path + "\r\n\r\nThis " + form + " file has no ds64 chunk after its header, so its sizes cannot be read.");
+        EXPECT_EQ(outcome.message, path + "\r\n\r\nThis " + form +
+                                       " file has no ds64 chunk after its header, so its sizes cannot be read.");
     }
 }
 
@@ -152,8 +153,9 @@ TEST(SplitRunsToEnd, DataSizeOfAllOnesTakesEveryWholeFrame)
     SplitHarness h;
     std::vector<uint8_t> samples = testsupport::PatternFrames(kFormat, kFrames);
     samples.insert(samples.end(), {1, 2, 3, 4, 5});  // a partial frame at the end
-    const std::string path = h.Source(
-        "take.wav", WaveBuilder().Fmt(kFormat).Data(samples).NoPad().StatedSize(0xFFFFFFFF).RiffSize(0xFFFFFFFF));
+    const std::string path =
+        h.Source("take.wav",
+                 WaveBuilder().Fmt(kFormat).Data(samples).NoPad().StatedSize(0xFFFFFFFF).RiffSize(0xFFFFFFFF));
     const JobOutcome outcome = h.Split(path, 0x7);
     ASSERT_EQ(outcome.result, JobResult::Completed) << outcome.message;
     ASSERT_EQ(h.reports.size(), 1u);
