@@ -11,6 +11,15 @@ namespace {
 // A RIFF size field counts everything after the first 8 bytes in 32 bits.
 constexpr int64_t kLargestRiffFile = int64_t{0xFFFFFFFF} + 8;
 
+// A ds64 size past any file is cut to this, so positions computed from it cannot overflow and a
+// walk always moves forward; it still reads as a size past the end of the file.
+constexpr uint64_t kLargestChunkSize = uint64_t{1} << 62;
+
+uint64_t Bounded(uint64_t size)
+{
+    return size < kLargestChunkSize ? size : kLargestChunkSize;
+}
+
 // A table longer than this is no table of a real recorder; it is cut rather than read whole.
 constexpr uint32_t kMaxTableEntries = 1024;
 
@@ -125,11 +134,11 @@ uint64_t LargeSizes::SizeOf(const char id[4], int64_t position, uint32_t field) 
         return field;
     }
     if (IsChunkId(id, chunk_id::kData)) {
-        return dataSize;
+        return Bounded(dataSize);
     }
     for (const Ds64Entry& entry : table) {
         if (IsChunkId(entry.id, id)) {
-            return entry.size;
+            return Bounded(entry.size);
         }
     }
     return field;

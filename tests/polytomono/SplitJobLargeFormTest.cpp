@@ -1,6 +1,7 @@
 // Splitting RF64 and BW64 sources built with ds64 chunks, and RIFF sources whose data size cannot say.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ Ds64Options LyingDataSize()
     Ds64Options options;
     options.dataSize = uint64_t{1} << 33;
     options.riffSize = uint64_t{1} << 34;
+    return options;
+}
+
+// Every size in ds64 at its largest: positions made from them must not overflow.
+Ds64Options AllSizesLargest()
+{
+    Ds64Options options;
+    options.dataSize = UINT64_MAX;
+    options.riffSize = UINT64_MAX;
+    options.sampleCount = UINT64_MAX;
     return options;
 }
 
@@ -129,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeFormCase{"Bw64RealSizes", RealSizes(), "BW64", ""},
                     LargeFormCase{"Bw64Table", WithTable(), "BW64", ""},
                     LargeFormCase{"Rf64LyingDs64", LyingDataSize(), "RF64", "shorter than its header says"},
-                    LargeFormCase{"Bw64LyingDs64", LyingDataSize(), "BW64", "shorter than its header says"}),
+                    LargeFormCase{"Bw64LyingDs64", LyingDataSize(), "BW64", "shorter than its header says"},
+                    LargeFormCase{"Rf64LargestDs64", AllSizesLargest(), "RF64", "shorter than its header says"}),
     [](const testing::TestParamInfo<LargeFormCase>& test) { return std::string(test.param.name); });
 
 // RF64 and BW64 without their ds64 chunk cannot be read: refused with the reason.
@@ -144,6 +156,23 @@ TEST(SplitLargeFormRefusal, WithoutDs64TheSourceIsRefused)
         EXPECT_EQ(outcome.message, path + "\r\n\r\nThis " + form +
                                        " file has no ds64 chunk after its header, so its sizes cannot be read.");
     }
+}
+
+// A ds64 table that makes a chunk ahead of the samples run past the file hides the data chunk.
+TEST(SplitLargeFormRefusal, TableSizePastTheFileHidesTheSamples)
+{
+    SplitHarness h;
+    Ds64Options options;
+    options.table = {{"JUNK", UINT64_MAX}};
+    const std::string path = h.Source("take.wav", WaveBuilder()
+                                                      .Ds64(options)
+                                                      .Fmt(kFormat)
+                                                      .Chunk("JUNK", std::vector<uint8_t>(4))
+                                                      .StatedSize(0xFFFFFFFF)
+                                                      .DataFrames(10));
+    const JobOutcome outcome = h.Split(path, 0x1);
+    EXPECT_EQ(outcome.result, JobResult::Failed);
+    EXPECT_EQ(outcome.message, path + "\r\n\r\nThe file has no data chunk.");
 }
 
 // A plain RIFF data chunk of size 0xFFFFFFFF: whole frames up to the end of the file, a warning,
