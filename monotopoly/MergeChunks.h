@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "job/ConvertJob.h"
 #include "wave/WaveFile.h"
 
 // A chunk of the lead file that the merged file carries, or one to generate (position -1).
@@ -33,8 +34,9 @@ struct PolyFormat {
 // First sample byte of each layout: "VD-BWF 1" and "VD-BWF 2" at 32768, "VD-BWF 3" at 4096.
 int64_t SampleStartOffset(int layout);
 
-// Finds in the lead file what the merged file takes from it.
-void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks);
+// Finds in the lead file what the merged file takes from it. A lead of many chunks takes a
+// while: a nonzero cancel flag ends the search early (the caller then stops).
+void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cancel);
 
 // Bytes from the start of the file to the end of the chunks before the pad chunk, in a RIFF
 // file (an RF64 one has the ds64 chunk's kDs64ChunkBytes more).
@@ -45,16 +47,18 @@ uint64_t TailBytes(const LeadChunks& chunks, int layout);
 uint64_t FirstSampleAt(uint64_t headBytes, int layout);
 
 // RIFF header (or, for form RF64, the RF64 header and its ds64 chunk), bext, fmt and, for
-// layout 1, the metadata chunks. 1 when all were stored.
+// layout 1, the metadata chunks. 1 when all were stored; 0 also when the cancel flag was found
+// nonzero between two chunk copies.
 int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, WaveForm form,
-                    CWaveFile& out, uint8_t* buffer);
+                    CWaveFile& out, uint8_t* buffer, const CancelFlag* cancel);
 
 // A pad chunk that makes the data chunk's first sample land on the layout's offset, when
 // there is room for its header. 1 when stored (or when none was due).
 int WritePadChunk(CWaveFile& out, int layout);
 
 // For layouts 2 and 3, the metadata chunks behind the samples (never an iXML).
-int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer);
+int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer,
+                    const CancelFlag* cancel);
 
 // Makes an 858-byte bext's coding history describe the merged file. 1 unless a write failed.
 int RewriteBextHistory(CWaveFile& out, const PolyFormat& format);

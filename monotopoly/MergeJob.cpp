@@ -43,14 +43,14 @@ uint64_t PlannedFileSize(const LeadChunks& chunks, int layout, const PolyFormat&
     return FirstSampleAt(HeadBytes(chunks, layout), layout) + storedSampleBytes + TailBytes(chunks, layout);
 }
 
-// The data chunk's size covers the samples and the zeros that round them up to 2048 bytes; in an
-// RF64 file it goes to the ds64 chunk with the frame count, and the size field keeps 0xFFFFFFFF.
-int FinishDataChunk(CWaveFile& out, int64_t dataPosition, WaveForm form, uint64_t frames)
+// The data chunk's size covers the samples and the silence that rounds them up to 2048 bytes; in
+// an RF64 file it goes to the ds64 chunk with the frame count, and the size field keeps 0xFFFFFFFF.
+int FinishDataChunk(CWaveFile& out, int64_t dataPosition, uint8_t silence, WaveForm form, uint64_t frames)
 {
     const int64_t end = out.Tell();
     const auto sampleBytes = static_cast<uint64_t>(end - (dataPosition + 8));
     const auto zeros = static_cast<uint32_t>(sampleBytes % kBlockSize == 0 ? 0 : kBlockSize - sampleBytes % kBlockSize);
-    if (out.WriteZeros(zeros) != zeros) {
+    if (out.WriteFill(silence, zeros) != zeros) {
         return 0;
     }
     if (form != WaveForm::Riff) {
@@ -63,8 +63,8 @@ int FinishDataChunk(CWaveFile& out, int64_t dataPosition, WaveForm form, uint64_
 }
 
 // Writes the poly file from an open, checked set; replace: the user agreed to delete what is at outPath.
-MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int layout, const char* stem,
-                          IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel)
+MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int layout, const char* srcFolder,
+                          const char* stem, IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel)
 {
     const SourceFormat& lead = set.LeadFormat();
     PolyFormat format;
@@ -76,7 +76,10 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     const uint64_t dataBytes = set.DataBytes();
 
     LeadChunks chunks;
-    FindLeadChunks(set.Lead(), &chunks);
+    FindLeadChunks(set.Lead(), &chunks, cancel);
+    if (cancel->load(std::memory_order_relaxed) != 0) {
+        return {{JobResult::Cancelled, ""}, {}};
+    }
     // Up to what a RIFF size can describe the file is RIFF; past it, RF64 with the same layout.
     const WaveForm form = PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize ? WaveForm::Rf64
                                                                                                     : WaveForm::Riff;
@@ -88,7 +91,17 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     if (!out.CreateNew(outPath)) {
         return Failed(DescribeCreateFailure(outPath));
     }
+    auto cancelled = [&]() -> MergeResult {
+        out.Close();
+        platform::DeleteFileAt(outPath);
+        statusLine2->SetText(FinishStatus(stem).c_str());
+        return {{JobResult::Cancelled, ""}, {}};
+    };
+    // A copy of the lead's chunks stops short when the user cancels between two chunks.
     auto abandon = [&]() {
+        if (cancel->load(std::memory_order_relaxed) != 0) {
+            return cancelled();
+        }
         const int errorCode = out.ErrorCode();
         out.Close();
         platform::DeleteFileAt(outPath);
@@ -96,7 +109,8 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     };
 
     uint8_t buffer[kBlockSize];
-    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, form, out, buffer) || !WritePadChunk(out, layout)) {
+    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, form, out, buffer, cancel) ||
+        !WritePadChunk(out, layout)) {
         return abandon();
     }
     progress->SetRange(0, ProgressScale(dataBytes).Of(dataBytes));
@@ -111,16 +125,12 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
         }
     }
     int failedChannel = 0;
-    switch (InterleaveSamples(sources, format.channels, format.bytesPerSample, dataBytes, out, progress, cancel,
-                              &failedChannel)) {
+    switch (InterleaveSamples(sources, format.channels, format.bytesPerSample, lead.silence, dataBytes, out, progress,
+                              cancel, &failedChannel)) {
     case SampleRun::Done:
         break;
-    case SampleRun::Cancelled: {
-        out.Close();
-        platform::DeleteFileAt(outPath);
-        statusLine2->SetText(FinishStatus(stem).c_str());
-        return {{JobResult::Cancelled, ""}, {}};
-    }
+    case SampleRun::Cancelled:
+        return cancelled();
     case SampleRun::WriteFailed:
         return abandon();
     case SampleRun::ReadFailed: {
@@ -129,8 +139,8 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
         return Failed(FileMessage(set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
     }
     }
-    if (!FinishDataChunk(out, dataPosition, form, FramesOf(format, dataBytes)) ||
-        !WriteTailChunks(set.Lead(), chunks, layout, out, buffer) || !RewriteBextHistory(out, format) ||
+    if (!FinishDataChunk(out, dataPosition, lead.silence, form, FramesOf(format, dataBytes)) ||
+        !WriteTailChunks(set.Lead(), chunks, layout, out, buffer, cancel) || !RewriteBextHistory(out, format) ||
         out.HasWriteError()) {
         return abandon();
     }
@@ -142,7 +152,12 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
         return Failed(WriteFailureMessage(outPath, errorCode));
     }
     statusLine2->SetText(FinishStatus(stem).c_str());
-    return {{JobResult::Completed, ""}, LengthWarnings(set)};
+    std::vector<std::string> warnings = LengthWarnings(set);
+    const std::vector<std::string> beyond = ChannelFilesBeyondEight(srcFolder, stem);
+    if (!beyond.empty()) {
+        warnings.push_back(FileMessage(outPath, merge_text::ChannelsNotMerged(beyond)));
+    }
+    return {{JobResult::Completed, ""}, warnings};
 }
 
 MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatusLine* statusLine2,
@@ -177,7 +192,7 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     }
     // Any radio other than the first two means "VD-BWF 3".
     const int layout = request.layout == 1 || request.layout == 2 ? request.layout : 3;
-    return WritePolyFile(set, outPath, replace, layout, stem, statusLine2, progress, cancel);
+    return WritePolyFile(set, outPath, replace, layout, request.srcFolder.c_str(), stem, statusLine2, progress, cancel);
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ bool Interleave(const ChannelBuffers& channelBytes, uint16_t channels, uint32_t 
 }  // namespace
 
 SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t channels, uint16_t bytesPerSample,
-                            uint64_t dataBytes, CWaveFile& out, IProgressBar* progress, CancelFlag* cancel,
-                            int* failedChannel)
+                            uint8_t silence, uint64_t dataBytes, CWaveFile& out, IProgressBar* progress,
+                            CancelFlag* cancel, int* failedChannel)
 {
     std::array<uint64_t, 8> left{};
     for (uint16_t channel = 0; channel < channels; ++channel) {
@@ -116,7 +116,7 @@ SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t
                 }
                 left[channel] -= got;
             }
-            std::memset(bytes + got, 0, blockBytes - got);
+            std::memset(bytes + got, silence, blockBytes - got);
         }
         if (!Interleave(channelBytes, channels, count, bytesPerSample, block)) {
             return SampleRun::WriteFailed;

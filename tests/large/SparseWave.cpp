@@ -1,6 +1,8 @@
 // Sparse wave files for the tests past 4 GiB, and windows of the sample pattern.
 #include "tests/large/SparseWave.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -27,14 +29,9 @@ bool WriteAll(int fd, uint64_t offset, const std::vector<uint8_t>& bytes)
 bool WriteSparseWave(const std::string& path, const std::vector<uint8_t>& header, uint64_t dataBytes,
                      const std::vector<uint8_t>& tail)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        return false;
-    }
     const uint64_t end = header.size() + dataBytes;
-    bool done = WriteAll(fd, 0, header) && ftruncate(fd, static_cast<off_t>(end)) == 0 && WriteAll(fd, end, tail);
-    done = close(fd) == 0 && done;
-    return done;
+    return testsupport::WriteSparseFile(path, header, static_cast<int64_t>(end)) &&
+           (tail.empty() || WriteBytesAt(path, end, tail));
 }
 
 bool WriteBytesAt(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes)
