@@ -34,8 +34,15 @@ inline constexpr char kNoSuchFile[] = "The file does not exist.";
 inline constexpr char kIsFolder[] = "This is a folder, not a file.";
 inline constexpr char kCannotOpen[] = "The file cannot be opened: another program holds it, or it cannot be read.";
 inline constexpr char kNameTaken[] = "The file could not be created: a file or folder of this name exists.";
+inline constexpr char kAnotherJobWrites[] = "Another job is writing this file, so it was left to that job.";
+inline constexpr char kHeldByOther[] = "Another program holds the existing file, so it was left as it was.";
 std::string CreateFailed(int errorCode);
+std::string FolderSyncFailed(int errorCode);
 }  // namespace file_text
+
+// A stem that cannot be a plain name in the output folder: empty, ".", "..", or holding "/".
+// The split says it of the source's file name, the merge of its STEM.
+std::string BadStemReason(const std::string& stem);
 
 // A write (or the final flush) failed with errorCode (an errno value, 0 when unknown).
 std::string WriteFailureMessage(const char* path, int errorCode);
@@ -45,6 +52,9 @@ std::string ReadFailureMessage(const char* path, int64_t offset);
 
 // A folder of the output that could not be made.
 std::string FolderFailureMessage(const char* path, int errorCode);
+
+// An output folder that could not be opened for writing into it.
+std::string FolderOpenFailureMessage(const char* path, int errorCode);
 
 // The warning for a source whose data chunk promises more bytes than the file holds.
 std::string TruncationWarning(const char* path, uint64_t dataSize, uint64_t dataBytes);
@@ -77,6 +87,11 @@ namespace split_text {
 std::string TooManyChannels(uint16_t channels);
 std::string FrameTooLarge(uint32_t frameSize);
 std::string FmtNotCarried(int64_t fmtPosition);
+inline constexpr char kFolderIsLink[] =
+    "This is a symbolic link, not a folder; Trackmason writes mono files only into a real folder.";
+inline constexpr char kFolderIsFile[] = "This is a file, not a folder; the mono files need a folder of this name.";
+inline constexpr char kFolderBusy[] =
+    "Another job is writing the mono files of this folder, so the source was left to that job.";
 }  // namespace split_text
 
 // The command line's own messages.
@@ -102,3 +117,10 @@ std::string LongerThanLead(uint64_t dataBytes, uint64_t leadBytes);
 // The set's channel files past channel 8, by name, which the merge left out.
 std::string ChannelsNotMerged(const std::vector<std::string>& names);
 }  // namespace merge_text
+
+// Reasons that the info of a recording gives for what it could not read.
+namespace info_text {
+std::string CutHeader(int64_t position);
+std::string CutChunk(const std::string& id, int64_t position, uint64_t size, uint64_t held);
+std::string FmtUnreadable(int64_t fmtPosition);
+}  // namespace info_text

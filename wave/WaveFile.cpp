@@ -27,7 +27,13 @@ bool HasWaveExtension(const char* path)
 }
 
 CWaveFile::CWaveFile()
-    : m_hFile(nullptr), m_nReadOnly(0), m_chunkPos{}, m_nLargeHeader(0), m_nWriteError(0), m_nErrorCode(0)
+    : m_hFile(nullptr),
+      m_nReadOnly(0),
+      m_nSyncOnClose(0),
+      m_chunkPos{},
+      m_nLargeHeader(0),
+      m_nWriteError(0),
+      m_nErrorCode(0)
 {
     ResetChunkTable();
 }
@@ -54,6 +60,15 @@ int CWaveFile::CreateNew(const char* path)
     return TakeFile(platform::FileCreateAlways(path), 0);
 }
 
+int CWaveFile::CreateOnHandle(platform::FileHandle file, int syncOnClose)
+{
+    if (m_hFile != nullptr || !TakeFile(file, 0)) {
+        return 0;
+    }
+    m_nSyncOnClose = syncOnClose != 0 ? 1 : 0;
+    return 1;
+}
+
 int CWaveFile::TakeFile(platform::FileHandle file, int32_t readOnly)
 {
     if (file == nullptr) {
@@ -61,6 +76,7 @@ int CWaveFile::TakeFile(platform::FileHandle file, int32_t readOnly)
     }
     m_hFile = file;
     m_nReadOnly = readOnly;
+    m_nSyncOnClose = 0;
     m_nWriteError = 0;
     m_nErrorCode = 0;
     m_nLargeHeader = 0;
@@ -90,6 +106,9 @@ int CWaveFile::Close()
         }
         // Flushed before the error is taken, so a full disk met by the last bytes keeps its reason.
         platform::FileFlush(m_hFile);
+        if (m_nSyncOnClose != 0) {
+            platform::FileSyncData(m_hFile);
+        }
     }
     m_nWriteError = platform::FileHasError(m_hFile);
     m_nErrorCode = platform::FileErrorCode(m_hFile);
