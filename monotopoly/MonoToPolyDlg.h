@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "job/ConvertJob.h"
 #include "monotopoly/CheckLamp.h"
 #include "platform/Path.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListCtrl.h"
 #include "res/Resource.h"
+#include "job/ConvertJob.h"
 
 class CDataExchange;
 
