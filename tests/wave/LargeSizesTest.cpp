@@ -104,6 +104,37 @@ TEST(PlainRiffSizes, DataOfAllOnesRunsToTheEndOfTheFile)
     EXPECT_EQ(sized.file.GetChunkSize64(CK_DATA), 400u);
 }
 
+// A plain RIFF file past 4 GiB whose data chunk is last and whose size field kept only the low 32
+// bits of its size (a pad byte after an odd size allowed): the samples run to the end. A field
+// that is right (a chunk follows the samples) is taken as it stands. The files are sparse.
+TEST(PlainRiffSizes, SizeCutTo32BitsInAFilePast4GiBRunsToTheEnd)
+{
+    struct Case {
+        const char* name;
+        uint64_t dataBytes;  // from the first sample to the end of the file
+        uint32_t field;
+        bool runsToEnd;
+    };
+    const uint64_t wrap = uint64_t{1} << 32;
+    const Case cases[] = {
+        {"LowBitsOfTheSize", wrap + 4000, 4000, true},
+        {"LowBitsAndAPadByte", wrap + 4002, 4001, true},
+        {"RealSizeWithAChunkBehind", wrap + 4000, 0xFFFFF000u, false},
+        {"NotPast4GiB", 0xFFFF0000u, 0xFFFE0000u, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder folder;
+        const std::string path = folder.File("take.wav");
+        const std::vector<uint8_t> head = WaveBuilder().Fmt(kStereo16).Data({}).StatedSize(c.field).Bytes();
+        ASSERT_TRUE(testsupport::WriteSparseFile(path, head, static_cast<int64_t>(head.size() + c.dataBytes)));
+        CWaveFile file;
+        ASSERT_EQ(file.OpenRead(path.c_str()), 1);
+        EXPECT_EQ(file.DataRunsToEnd(), c.runsToEnd ? 1 : 0);
+        EXPECT_EQ(file.GetChunkSize64(CK_DATA), c.runsToEnd ? c.dataBytes : c.field);
+    }
+}
+
 // An RF64 file whose data field holds 0xFFFFFFFF but that has no ds64 chunk keeps the field.
 TEST(PlainRiffSizes, Rf64WithoutDs64HasNoLargeSizes)
 {
