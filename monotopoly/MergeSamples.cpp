@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "job/ChunkCopy.h"
+#include "job/ProgressScale.h"
 #include "platform/MappedFile.h"
 
 namespace {
@@ -68,7 +69,7 @@ void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t fir
 class CInterleave {
 public:
     CInterleave(const std::array<SampleSource, 8>& sources, std::array<platform::CMappedFile, 8>& maps,
-                uint16_t channels, uint16_t bytesPerSample, uint8_t silence, uint32_t dataBytes, CWaveFile& out)
+                uint16_t channels, uint16_t bytesPerSample, uint8_t silence, uint64_t dataBytes, CWaveFile& out)
         : m_sources(sources),
           m_maps(maps),
           m_channels(channels),
@@ -84,13 +85,14 @@ public:
         // Whole samples per block: 2046 bytes for 3-byte samples.
         const uint32_t blockBytes = (kBlockSize / m_size) * m_size;
         const uint32_t frameBytes = static_cast<uint32_t>(m_size) * m_channels;
-        uint32_t done = 0;
+        const ProgressScale scale(m_dataBytes);
+        uint64_t done = 0;
         uint32_t blocks = 0;
         while (done < m_dataBytes) {
             if (cancel->load(std::memory_order_relaxed) != 0) {
                 return SampleRun::Cancelled;
             }
-            const uint32_t count = std::min(m_dataBytes - done, blockBytes);
+            const auto count = static_cast<uint32_t>(std::min<uint64_t>(m_dataBytes - done, blockBytes));
             const uint8_t* from[8];
             for (uint16_t channel = 0; channel < m_channels; ++channel) {
                 from[channel] = ChannelBlock(channel, done, count);
@@ -115,7 +117,7 @@ public:
             if (++blocks % kSpanBlocks == 0 && !StillHeld(done, failedChannel)) {
                 return SampleRun::ReadFailed;
             }
-            progress->SetPos(done);
+            progress->SetPos(scale.Of(done));
         }
         if (!StillHeld(done, failedChannel)) {
             return SampleRun::ReadFailed;
@@ -127,15 +129,15 @@ private:
     // Where the channel's bytes [offset, offset + count) are read from: its map while its file
     // holds all of them, else a staging buffer with what it holds and silence after it (a silent
     // channel, a channel that ends early, a partial last sample). nullptr when the map fails.
-    const uint8_t* ChannelBlock(uint16_t channel, uint32_t offset, uint32_t count)
+    const uint8_t* ChannelBlock(uint16_t channel, uint64_t offset, uint32_t count)
     {
         const SampleSource& source = m_sources[channel];
-        const uint32_t held = source.file == nullptr || offset >= source.dataBytes ? 0 : source.dataBytes - offset;
+        const uint64_t held = source.file == nullptr || offset >= source.dataBytes ? 0 : source.dataBytes - offset;
         if (held >= count && count % m_size == 0) {
             return m_maps[channel].View(source.dataStart + offset, count);
         }
         uint8_t* staged = m_staging[channel];
-        const uint32_t take = std::min(held, count);
+        const auto take = static_cast<uint32_t>(std::min<uint64_t>(held, count));
         if (take > 0) {
             const uint8_t* bytes = m_maps[channel].View(source.dataStart + offset, take);
             if (bytes == nullptr) {
@@ -148,15 +150,15 @@ private:
     }
 
     // A file cut inside its last page reads as zeros there instead of faulting.
-    bool StillHeld(uint32_t done, int* failedChannel) const
+    bool StillHeld(uint64_t done, int* failedChannel) const
     {
         for (uint16_t channel = 0; channel < m_channels; ++channel) {
             const SampleSource& source = m_sources[channel];
             if (source.file == nullptr) {
                 continue;
             }
-            const uint32_t read = std::min(done, source.dataBytes);
-            if (m_maps[channel].CurrentSize() < source.dataStart + read) {
+            const uint64_t read = std::min(done, source.dataBytes);
+            if (m_maps[channel].CurrentSize() < source.dataStart + static_cast<int64_t>(read)) {
                 *failedChannel = channel;
                 return false;
             }
@@ -169,7 +171,7 @@ private:
     uint16_t m_channels;
     uint32_t m_size;
     uint8_t m_silence;
-    uint32_t m_dataBytes;
+    uint64_t m_dataBytes;
     CWaveFile& m_out;
     uint8_t m_staging[8][kBlockSize];
 };
@@ -177,14 +179,15 @@ private:
 }  // namespace
 
 SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t channels, uint16_t bytesPerSample,
-                            uint8_t silence, uint32_t dataBytes, CWaveFile& out, IProgressBar* progress,
+                            uint8_t silence, uint64_t dataBytes, CWaveFile& out, IProgressBar* progress,
                             CancelFlag* cancel, int* failedChannel)
 {
     std::array<platform::CMappedFile, 8> maps;
     for (uint16_t channel = 0; channel < channels; ++channel) {
         const SampleSource& source = sources[channel];
         if (source.file != nullptr &&
-            !source.file->MapRange(source.dataStart, source.dataStart + source.dataBytes, &maps[channel])) {
+            !source.file->MapRange(source.dataStart, source.dataStart + static_cast<int64_t>(source.dataBytes),
+                                   &maps[channel])) {
             *failedChannel = channel;
             return SampleRun::ReadFailed;
         }

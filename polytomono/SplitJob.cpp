@@ -158,7 +158,7 @@ private:
         }
         // Every channel's pass reads the samples through one map of them.
         platform::CMappedFile samples;
-        m_source.MapRange(format.dataStart, format.dataStart + format.dataBytes, &samples);
+        m_source.MapRange(format.dataStart, format.dataStart + static_cast<int64_t>(format.dataBytes), &samples);
         JobOutcome written = WriteChannels(row, sourcePath, format, samples, subfolder, stem);
         samples.Release();
         m_source.Close();
@@ -168,6 +168,9 @@ private:
         m_statusLine2->SetText(FinishStatus(stem).c_str());
         if (format.truncated) {
             m_report(TruncationWarning(sourcePath, format.dataSize, format.dataBytes));
+        } else if (format.runsToEnd) {
+            const uint64_t frameSize = uint64_t{format.channels} * format.bytesPerSample;
+            m_report(RunsToEndWarning(sourcePath, format.dataBytes, format.dataBytes / frameSize));
         }
         // The rows' masks cannot select the channels past 16; the user must hear of them.
         if (format.channels > kMaskChannels) {

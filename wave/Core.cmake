@@ -8,6 +8,8 @@ add_library(tm_wave STATIC
   MapRange.cpp
   WriteSpace.cpp
   ForeignChunkList.cpp
+  LargeSizes.cpp
+  LargeHeaderWriters.cpp
   ChunkKind.cpp
   CodingHistory.cpp
   ChunkList.cpp
