@@ -1,0 +1,60 @@
+// Posted, coalesced control updates over Qt's queued calls and single-shot timers.
+#include "platform/ui/PostedUpdate.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+
+#include "platform/ui/UiThread.h"
+
+namespace ui {
+
+PostedUpdate::PostedUpdate(std::function<void()> apply)
+    : m_apply(std::move(apply)), m_receiver(std::make_unique<QObject>())
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) m_receiver->moveToThread(app->thread());
+}
+
+PostedUpdate::~PostedUpdate() = default;
+
+void PostedUpdate::Post()
+{
+    if (IsUiThread()) {
+        Apply();
+        return;
+    }
+    // The delivery that is already on its way takes the new value too.
+    if (m_pending.exchange(true, std::memory_order_acq_rel)) return;
+    QMetaObject::invokeMethod(
+        m_receiver.get(), [this] { Deliver(); }, Qt::QueuedConnection);
+}
+
+void PostedUpdate::Flush()
+{
+    if (m_pending.load(std::memory_order_acquire)) Apply();
+}
+
+// On the UI thread: applies now, or once the interval since the last update has passed.
+void PostedUpdate::Deliver()
+{
+    if (!m_pending.load(std::memory_order_acquire)) return;  // flushed meanwhile
+    const auto due = m_lastApply + kMinInterval;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < due) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+        QTimer::singleShot(wait, m_receiver.get(), [this] { Deliver(); });
+        return;
+    }
+    Apply();
+}
+
+void PostedUpdate::Apply()
+{
+    // Cleared before the value is read: a value stored after the read posts a new delivery.
+    m_pending.store(false, std::memory_order_release);
+    m_lastApply = std::chrono::steady_clock::now();
+    m_apply();
+}
+
+}  // namespace ui
