@@ -1,13 +1,14 @@
 // Times the pages' split and merge, run through "Convert" and the progress dialog, against
 // trackmason-cli on the same files, and the longest UI-thread stall during the application's runs.
 //
-// Usage: app_vs_cli_bench [--runs N] [--work DIR] [--cli PATH] [--gen PATH]
+// Usage: app_vs_cli_bench [--runs N] [--work DIR] [--cli PATH] [--gen PATH] [--case split|merge|takes]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise. The page cache is warmed first; the
 // application and the command line take turns run by run, so the machine's load hits both.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,7 @@ struct Options {
     fs::path work = "/tmp/trackmason-app-bench";
     fs::path cli;
     fs::path gen;
+    std::string only;  // one case: split, merge or takes; empty for all three
 };
 
 Options g_options;
@@ -64,8 +66,9 @@ int RunProgram(const std::vector<std::string>& arguments)
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -257,7 +260,7 @@ void RunBench()
 {
     const fs::path work = g_options.work;
     fs::remove_all(work);
-    for (const char* folder : {"one", "takes", "app", "cli", "app_merge", "cli_merge"})
+    for (const char* folder : {"one", "takes", "monos", "app", "cli", "app_merge", "cli_merge"})
         fs::create_directories(work / folder);
 
     MakePoly(work / "one" / "take.wav", 8, 300);
@@ -268,6 +271,10 @@ void RunBench()
         MakePoly(work / "takes" / name, 4, 1);
         takes.push_back((work / "takes" / name).string());
     }
+    // The merge's sources: the command line's split of the long recording.
+    Check(RunProgram({g_options.cli.string(), "split", "--quiet", "--out", (work / "monos").string(),
+                      (work / "one" / "take.wav").string()}) == 0,
+          "could not split " + (work / "one" / "take.wav").string());
     if (g_status != 0) return;
     Warm(work / "one");
     Warm(work / "takes");
@@ -289,8 +296,9 @@ void RunBench()
                 g_options.runs);
     std::printf("%-32s %8s %8s %8s %7s %7s %9s\n", "case", "cli", "convert", "job", "conv/cli", "job/cli", "stall ms");
 
+    const auto wanted = [](const char* name) { return g_options.only.empty() || g_options.only == name; };
     std::vector<Case> cases;
-    {
+    if (wanted("split")) {
         SplitBench app(work / "one", work / "app");
         std::vector<std::string> cli{
             cliPath, "split", "--quiet", "--out", (work / "cli").string(), (work / "one" / "take.wav").string()};
@@ -298,18 +306,18 @@ void RunBench()
         Report(cases.back());
         Check(SameTrees(work / "app", work / "cli"), "split: the application's files differ from the command line's");
     }
-    Warm(work / "cli");
-    {
-        MergeBench app(work / "cli" / "take", "take", work / "app_merge");
+    if (wanted("merge")) {
+        Warm(work / "monos");
+        MergeBench app(work / "monos" / "take", "take", work / "app_merge");
         std::vector<std::string> cli{
-            cliPath, "merge", "--quiet", "--out", (work / "cli_merge").string(), (work / "cli" / "take").string(),
+            cliPath, "merge", "--quiet", "--out", (work / "cli_merge").string(), (work / "monos" / "take").string(),
             "take"};
         cases.push_back(Measure("merge 8 mono files of 5 min", app, cli, clear(work / "cli_merge")));
         Report(cases.back());
         Check(SameTrees(work / "app_merge", work / "cli_merge"),
               "merge: the application's file differs from the command line's");
     }
-    {
+    if (wanted("takes")) {
         SplitBench app(work / "takes", work / "app");
         std::vector<std::string> cli{cliPath, "split", "--quiet", "--out", (work / "cli").string()};
         cli.insert(cli.end(), takes.begin(), takes.end());
@@ -343,16 +351,20 @@ int main(int argc, char** argv)
     g_options.gen = self / "make_poly_file";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--runs")
+        if (option == "--runs") {
             g_options.runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (option == "--work")
+        } else if (option == "--work") {
             g_options.work = argv[i + 1];
-        else if (option == "--cli")
+        } else if (option == "--cli") {
             g_options.cli = argv[i + 1];
-        else if (option == "--gen")
+        } else if (option == "--gen") {
             g_options.gen = argv[i + 1];
-        else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--work DIR] [--cli PATH] [--gen PATH]\n", argv[0]);
+        } else if (option == "--case") {
+            g_options.only = argv[i + 1];
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s [--runs N] [--work DIR] [--cli PATH] [--gen PATH] [--case split|merge|takes]\n",
+                         argv[0]);
             return 2;
         }
     }
