@@ -48,7 +48,7 @@ BOOL CProgressDlg::OnInitDialog()
     m_progress.CProgressCtrl::SetRange(static_cast<uint16_t>(0), static_cast<uint16_t>(1));
     m_progress.CProgressCtrl::SetPos(0);
     SetTimer(kStartTimer, kStartDelayMs);
-    return TRUE;
+    return true;
 }
 
 // Enter and Escape must not end the dialog while a job runs.

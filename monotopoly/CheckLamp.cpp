@@ -14,7 +14,7 @@ constexpr int kLampSize = 16;
 void CCheckLamp::SetState(int state)
 {
     m_nState = state;
-    Invalidate(FALSE);
+    Invalidate(false);
 }
 
 void CCheckLamp::DrawItem(LPDRAWITEMSTRUCT drawItem)

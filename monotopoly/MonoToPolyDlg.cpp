@@ -62,8 +62,8 @@ BOOL CMonoToPolyDlg::OnInitDialog()
     m_listTarget.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     TurnLampsOff();
     static_cast<CButton*>(GetDlgItem(IDC_RADIO_VDBWF1))->SetCheck(BST_CHECKED);
-    GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
-    return TRUE;
+    GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(false);
+    return true;
 }
 
 void CMonoToPolyDlg::OnOK()
@@ -86,7 +86,7 @@ void CMonoToPolyDlg::ShowFolder(const char* path)
     m_listTarget.DeleteAllItems();
     TurnLampsOff();
     m_strTarget.clear();
-    UpdateData(FALSE);
+    UpdateData(false);
     if (!fits) return;
     const std::vector<std::string> stems = FindMonoStems(m_szSrcFolder);
     for (const std::string& stem : stems) m_listTarget.InsertItem(m_listTarget.GetItemCount(), stem.c_str());
@@ -96,13 +96,13 @@ void CMonoToPolyDlg::SelectTarget(int index)
 {
     TurnLampsOff();
     m_strTarget = index == -1 ? std::string() : m_listTarget.GetItemText(index, 0);
-    UpdateData(FALSE);
+    UpdateData(false);
     CWnd* convert = GetDlgItem(IDC_BUTTON_CONVERT);
     if (index == -1) {
-        convert->EnableWindow(FALSE);
+        convert->EnableWindow(false);
         return;
     }
-    convert->EnableWindow(TRUE);
+    convert->EnableWindow(true);
     char stem[platform::kMaxPath + 1];
     m_listTarget.GetItemText(index, 0, stem, sizeof stem);
     const std::array<bool, 8> present = ProbeChannels(m_szSrcFolder, stem);

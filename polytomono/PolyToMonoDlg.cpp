@@ -114,9 +114,9 @@ BOOL CPolyToMonoDlg::OnInitDialog()
                                   kSourceColumns[column].widthPixels);
     }
     m_listSource.SetExtendedStyle(kListStyles);
-    GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
-    for (CButton* box : m_pCheck) box->EnableWindow(FALSE);
-    return TRUE;
+    GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(false);
+    for (CButton* box : m_pCheck) box->EnableWindow(false);
+    return true;
 }
 
 void CPolyToMonoDlg::OnOK()
@@ -191,7 +191,7 @@ void CPolyToMonoDlg::OnButtonAdd()
 
 void CPolyToMonoDlg::EnableConvertIfSources()
 {
-    if (m_listSource.GetItemCount() > 0) GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(TRUE);
+    if (m_listSource.GetItemCount() > 0) GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(true);
 }
 
 void CPolyToMonoDlg::OnButtonRemove()
@@ -226,7 +226,7 @@ void CPolyToMonoDlg::OnButtonRemove()
     m_listSource.SetItemState(-1, 0, LVIS_SELECTED);
     m_nSel = -1;
     ShowChannels(-1);
-    if (m_listSource.GetItemCount() == 0) GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
+    if (m_listSource.GetItemCount() == 0) GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(false);
 }
 
 void CPolyToMonoDlg::OnButtonClear()
@@ -235,7 +235,7 @@ void CPolyToMonoDlg::OnButtonClear()
     FreeRecords();
     m_nSel = -1;
     ShowChannels(-1);
-    GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(FALSE);
+    GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(false);
 }
 
 void CPolyToMonoDlg::FreeRecords()
@@ -271,14 +271,14 @@ void CPolyToMonoDlg::ShowChannels(int sourceRow)
 {
     for (CButton* box : m_pCheck) {
         box->SetCheck(BST_UNCHECKED);
-        box->EnableWindow(FALSE);
+        box->EnableWindow(false);
     }
     if (sourceRow < 0 || sourceRow >= m_listSource.GetItemCount()) return;
     const ChannelSelection* record = RecordOf(sourceRow);
     if (record == nullptr) return;
     for (int k = 0; k < kChannelBoxes; ++k) {
         if (record->selectedMask & (1u << k)) m_pCheck[k]->SetCheck(BST_CHECKED);
-        if (record->availableMask & (1u << k)) m_pCheck[k]->EnableWindow(TRUE);
+        if (record->availableMask & (1u << k)) m_pCheck[k]->EnableWindow(true);
     }
 }
 

@@ -18,7 +18,7 @@ BOOL CConvertApp::InitInstance()
     dialog.DoModal();
     // The window is gone: nothing may find it as the owner of a box any more.
     m_pMainWnd = nullptr;
-    return FALSE;
+    return false;
 }
 
 int CConvertApp::ExitInstance()

@@ -9,7 +9,7 @@ public:
     CConvertApp();
     ~CConvertApp() override;
 
-    // Runs the main window and returns FALSE, so the application ends when the window closes.
+    // Runs the main window and returns false, so the application ends when the window closes.
     BOOL InitInstance() override;
     int ExitInstance() override;
 };

@@ -56,13 +56,13 @@ BOOL CMainDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     AppendAboutToSystemMenu();
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
 
     if (!m_tree.Initialize()) {
         ShowMessageBox(this, "Initialize error !", AfxGetAppName(), MB_OK);
         PostMessage(WM_CLOSE);
-        return TRUE;
+        return true;
     }
 
     // Empty when there is no Desktop (nor home) folder: the page is then given the empty path.
@@ -81,12 +81,12 @@ BOOL CMainDlg::OnInitDialog()
     // It gets its first folder when its tab is first chosen.
     m_monoToPolyPage.Create(IDD_MONOTOPOLY_DIALOG, &m_tab);
     m_monoToPolyPage.SetWindowPos(&wndTop, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_HIDEWINDOW);
-    return TRUE;
+    return true;
 }
 
 void CMainDlg::AppendAboutToSystemMenu()
 {
-    CMenu* systemMenu = GetSystemMenu(FALSE);
+    CMenu* systemMenu = GetSystemMenu(false);
     if (systemMenu == nullptr) return;
     const std::string about = AfxLoadString(IDS_ABOUTBOX);
     if (about.empty()) return;

@@ -11,11 +11,11 @@ CBitmap::~CBitmap() = default;
 BOOL CBitmap::LoadBitmap(UINT id)
 {
     const res::BitmapData* data = res::FindBitmap(static_cast<int>(id));
-    if (data == nullptr || data->bitsPerPixel != 24) return FALSE;
+    if (data == nullptr || data->bitsPerPixel != 24) return false;
     // The resource's rows are packed; copy() gives the image its own, aligned storage.
     const QImage view(data->pixels, data->width, data->height, data->width * 3, QImage::Format_RGB888);
     m_image = std::make_unique<QImage>(view.copy());
-    return TRUE;
+    return true;
 }
 
 BOOL CBitmap::DeleteObject()

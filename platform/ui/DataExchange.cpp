@@ -1,7 +1,6 @@
 // DDX helpers.
 #include "platform/ui/DataExchange.h"
 
-#include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/WndLink.h"
@@ -22,16 +21,5 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value)
         value = control->GetWindowText();
     } else {
         control->SetWindowText(value.c_str());
-    }
-}
-
-void DDX_Check(CDataExchange* pDX, int id, int& value)
-{
-    auto* button = dynamic_cast<CButton*>(pDX->m_pDlgWnd->GetDlgItem(id));
-    if (button == nullptr) return;
-    if (pDX->m_bSaveAndValidate) {
-        value = button->GetCheck();
-    } else {
-        button->SetCheck(value);
     }
 }

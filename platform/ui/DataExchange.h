@@ -12,7 +12,7 @@ class CDataExchange {
 public:
     CDataExchange(CDialog* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
-    BOOL m_bSaveAndValidate;  // TRUE: controls to members; FALSE: members to controls
+    BOOL m_bSaveAndValidate;  // true: controls to members; false: members to controls
     CDialog* m_pDlgWnd;
 };
 
@@ -21,6 +21,3 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 
 // The text of control id to or from a member string.
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);
-
-// The check state of button id to or from a member (BST_CHECKED / BST_UNCHECKED).
-void DDX_Check(CDataExchange* pDX, int id, int& value);

@@ -9,14 +9,14 @@ BOOL CDC::CreateCompatibleDC(CDC*)
 {
     m_bMemory = true;
     m_pSelected = nullptr;
-    return TRUE;
+    return true;
 }
 
 BOOL CDC::DeleteDC()
 {
     m_bMemory = false;
     m_pSelected = nullptr;
-    return TRUE;
+    return true;
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap)
@@ -28,22 +28,15 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop)
 {
-    if (m_pPainter == nullptr || source == nullptr || !source->m_bMemory || rop != SRCCOPY) return FALSE;
-    if (source->m_pSelected == nullptr || source->m_pSelected->GetImage() == nullptr) return FALSE;
+    if (m_pPainter == nullptr || source == nullptr || !source->m_bMemory || rop != SRCCOPY) return false;
+    if (source->m_pSelected == nullptr || source->m_pSelected->GetImage() == nullptr) return false;
     const QImage& image = *source->m_pSelected->GetImage();
     const QRect wanted(xSrc, ySrc, width, height);
     const QRect available = wanted.intersected(image.rect());
-    if (available.isEmpty()) return TRUE;
+    if (available.isEmpty()) return true;
     const QPainter::CompositionMode mode = m_pPainter->compositionMode();
     m_pPainter->setCompositionMode(QPainter::CompositionMode_Source);
     m_pPainter->drawImage(QPoint(x + available.x() - xSrc, y + available.y() - ySrc), image, available);
     m_pPainter->setCompositionMode(mode);
-    return TRUE;
-}
-
-void CDC::FillSolidRect(const CRect& rect, COLORREF colour)
-{
-    if (m_pPainter == nullptr) return;
-    m_pPainter->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
-                         QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    return true;
 }

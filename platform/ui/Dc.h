@@ -25,9 +25,6 @@ public:
     // Copies width x height pixels from (xSrc, ySrc) of a memory target's bitmap to (x, y) here,
     // replacing what was there (SRCCOPY). Pixels outside the bitmap are not drawn.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
-    void FillSolidRect(const CRect& rect, COLORREF colour);
-
-    QPainter* GetPainter() const { return m_pPainter; }
 
 private:
     QPainter* m_pPainter = nullptr;

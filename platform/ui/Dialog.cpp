@@ -93,7 +93,7 @@ const res::DialogTemplate* CDialog::GetTemplate() const
 BOOL CDialog::CreateWindow(QWidget* parentWidget, bool popup)
 {
     const res::DialogTemplate* dialogTemplate = GetTemplate();
-    if (dialogTemplate == nullptr || GetWidget() != nullptr) return FALSE;
+    if (dialogTemplate == nullptr || GetWidget() != nullptr) return false;
 
     QWidget* window;
     if (popup) {
@@ -124,7 +124,7 @@ BOOL CDialog::CreateWindow(QWidget* parentWidget, bool popup)
         window->move(client.left, client.top);
         window->setVisible((dialogTemplate->style & res::kVisible) != 0);
     }
-    return TRUE;
+    return true;
 }
 
 void CDialog::DestroyWindow()
@@ -161,9 +161,9 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
         if (parent != nullptr) m_pParentWnd = parent;
         QWidget* parentWidget = m_pParentWnd != nullptr ? m_pParentWnd->GetWidget() : nullptr;
         if (parentWidget != nullptr) parentWidget = ui::ControlArea(parentWidget);
-        if (!CreateWindow(parentWidget, false)) return FALSE;
+        if (!CreateWindow(parentWidget, false)) return false;
         OnInitDialog();
-        return TRUE;
+        return true;
     });
 }
 
@@ -186,19 +186,8 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate)
     return ui::Sync([&] {
         CDataExchange exchange(this, saveAndValidate);
         DoDataExchange(&exchange);
-        return TRUE;
+        return true;
     });
-}
-
-void CDialog::MapDialogRect(CRect* rect) const
-{
-    const DialogBaseUnits units = ui::Sync([&] {
-        const res::DialogTemplate* dialogTemplate = GetTemplate();
-        if (GetWidget() != nullptr) return MeasureDialogFont(GetWidget()->font());
-        if (dialogTemplate == nullptr) return DialogBaseUnits{4, 8};
-        return MeasureDialogFont(DialogFont(dialogTemplate->fontName, dialogTemplate->fontPointSize));
-    });
-    *rect = DialogUnitsToPixels(units, rect->left, rect->top, rect->Width(), rect->Height());
 }
 
 CMenu* CDialog::GetSystemMenu(BOOL revert)
@@ -215,13 +204,13 @@ CMenu* CDialog::GetSystemMenu(BOOL revert)
 
 BOOL CDialog::OnInitDialog()
 {
-    UpdateData(FALSE);
-    return TRUE;
+    UpdateData(false);
+    return true;
 }
 
 void CDialog::OnOK()
 {
-    if (UpdateData(TRUE)) EndDialog(IDOK);
+    if (UpdateData(true)) EndDialog(IDOK);
 }
 
 void CDialog::OnCancel()
@@ -231,17 +220,17 @@ void CDialog::OnCancel()
 
 BOOL CDialog::OnCommand(UINT id, UINT code)
 {
-    if (CWnd::OnCommand(id, code)) return TRUE;
-    if (code != BN_CLICKED) return FALSE;
+    if (CWnd::OnCommand(id, code)) return true;
+    if (code != BN_CLICKED) return false;
     if (id == IDOK) {
         OnOK();
-        return TRUE;
+        return true;
     }
     if (id == IDCANCEL) {
         OnCancel();
-        return TRUE;
+        return true;
     }
-    return FALSE;
+    return false;
 }
 
 void CDialog::OnClose()

@@ -31,15 +31,13 @@ public:
     // Ends the modal loop with result (at once, or as soon as it starts when called before).
     void EndDialog(int result);
 
-    // Runs DoDataExchange: TRUE moves the controls into the members, FALSE the other way.
-    BOOL UpdateData(BOOL saveAndValidate = TRUE);
-    // Dialog units of this dialog's font to pixels.
-    void MapDialogRect(CRect* rect) const;
+    // Runs DoDataExchange: true moves the controls into the members, false the other way.
+    BOOL UpdateData(BOOL saveAndValidate = true);
     UINT GetTemplateId() const { return m_nTemplateId; }
     const res::DialogTemplate* GetTemplate() const;
     CMenu* GetSystemMenu(BOOL revert) override;
 
-    // Runs after the controls exist; the base runs the data exchange. Returning TRUE gives the
+    // Runs after the controls exist; the base runs the data exchange. Returning true gives the
     // focus to the first tab stop.
     virtual BOOL OnInitDialog();
     // The base moves the controls into the members and ends the dialog with IDOK.

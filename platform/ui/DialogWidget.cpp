@@ -68,7 +68,7 @@ bool HandleDialogKey(QWidget* dialogWidget, QKeyEvent* event, bool topLevel)
 void ShowSystemMenu(QWidget* dialogWidget)
 {
     CDialog* dialog = DialogOf(dialogWidget);
-    CMenu* items = dialog != nullptr ? dialog->GetSystemMenu(FALSE) : nullptr;
+    CMenu* items = dialog != nullptr ? dialog->GetSystemMenu(false) : nullptr;
     if (items == nullptr) return;
     QMenu menu(dialogWidget);
     for (int i = 0; i < items->GetMenuItemCount(); ++i) {

@@ -4,8 +4,6 @@
 #include <QIcon>
 #include <vector>
 
-#include "platform/ui/Icons.h"
-
 struct ImageListTag {
     int cx;
     int cy;
@@ -18,20 +16,12 @@ CImageList::~CImageList()
     if (m_bOwned) DeleteImageList();
 }
 
-BOOL CImageList::Create(int cx, int cy)
-{
-    if (m_hImageList != nullptr) return FALSE;
-    m_hImageList = new ImageListTag{cx, cy, false, {}};
-    m_bOwned = true;
-    return TRUE;
-}
-
 BOOL CImageList::Attach(HIMAGELIST list)
 {
-    if (m_hImageList != nullptr || list == nullptr) return FALSE;
+    if (m_hImageList != nullptr || list == nullptr) return false;
     m_hImageList = list;
     m_bOwned = false;
-    return TRUE;
+    return true;
 }
 
 HIMAGELIST CImageList::Detach()
@@ -44,22 +34,11 @@ HIMAGELIST CImageList::Detach()
 
 BOOL CImageList::DeleteImageList()
 {
-    if (m_hImageList == nullptr) return FALSE;
+    if (m_hImageList == nullptr) return false;
     if (!m_hImageList->shared) delete m_hImageList;
     m_hImageList = nullptr;
     m_bOwned = false;
-    return TRUE;
-}
-
-int CImageList::Add(HICON icon)
-{
-    const QIcon* image = IconImage(icon);
-    return image != nullptr ? AddToImageList(m_hImageList, *image) : -1;
-}
-
-int CImageList::GetImageCount() const
-{
-    return m_hImageList != nullptr ? static_cast<int>(m_hImageList->icons.size()) : 0;
+    return true;
 }
 
 const QIcon* ImageListIcon(HIMAGELIST list, int index)

@@ -16,17 +16,11 @@ public:
     CImageList(const CImageList&) = delete;
     CImageList& operator=(const CImageList&) = delete;
 
-    // A new, empty list of cx x cy icons.
-    BOOL Create(int cx, int cy);
     // Wraps a list that belongs to someone else (the shell's system list).
     BOOL Attach(HIMAGELIST list);
     HIMAGELIST Detach();
     HIMAGELIST GetSafeHandle() const { return m_hImageList; }
     BOOL DeleteImageList();
-
-    // Appends an icon; returns its index, -1 on failure.
-    int Add(HICON icon);
-    int GetImageCount() const;
 
 private:
     HIMAGELIST m_hImageList = nullptr;

@@ -116,9 +116,9 @@ BOOL CListCtrl::SetItemText(int item, int subItem, const char* text)
 {
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || !ValidRow(list, item) || subItem < 0 || subItem >= list->columnCount()) return FALSE;
+        if (list == nullptr || !ValidRow(list, item) || subItem < 0 || subItem >= list->columnCount()) return false;
         Cell(list, item, subItem)->setText(QString::fromUtf8(text != nullptr ? text : ""));
-        return TRUE;
+        return true;
     });
 }
 
@@ -141,9 +141,9 @@ BOOL CListCtrl::SetItemData(int item, DWORD_PTR data)
 {
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || !ValidRow(list, item)) return FALSE;
+        if (list == nullptr || !ValidRow(list, item)) return false;
         Cell(list, item, 0)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
-        return TRUE;
+        return true;
     });
 }
 
@@ -161,12 +161,12 @@ BOOL CListCtrl::DeleteItem(int item)
 {
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || !ValidRow(list, item)) return FALSE;
+        if (list == nullptr || !ValidRow(list, item)) return false;
         list->beginQuietChange();
         list->removeRow(item);
         list->endQuietChange();
         list->rowRemoved(item);
-        return TRUE;
+        return true;
     });
 }
 
@@ -174,12 +174,12 @@ BOOL CListCtrl::DeleteAllItems()
 {
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
-        if (list == nullptr) return FALSE;
+        if (list == nullptr) return false;
         list->beginQuietChange();
         list->setRowCount(0);
         list->endQuietChange();
         list->setSelectionMark(-1);
-        return TRUE;
+        return true;
     });
 }
 
@@ -187,7 +187,7 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask)
 {
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || (item != -1 && !ValidRow(list, item))) return FALSE;
+        if (list == nullptr || (item != -1 && !ValidRow(list, item))) return false;
         const int first = item == -1 ? 0 : item;
         const int last = item == -1 ? list->rowCount() - 1 : item;
         QItemSelectionModel* selection = list->selectionModel();
@@ -212,7 +212,7 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask)
                 }
             }
         }
-        return TRUE;
+        return true;
     });
 }
 
@@ -267,26 +267,5 @@ int CListCtrl::GetSelectionMark() const
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         return list != nullptr ? list->selectionMark() : -1;
-    });
-}
-
-int CListCtrl::SetSelectionMark(int item)
-{
-    return ui::Sync([&] {
-        ui::ListWidget* list = ListOf(this);
-        if (list == nullptr) return -1;
-        const int previous = list->selectionMark();
-        list->setSelectionMark(item);
-        return previous;
-    });
-}
-
-BOOL CListCtrl::EnsureVisible(int item, BOOL)
-{
-    return ui::Sync([&] {
-        ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || !ValidRow(list, item)) return FALSE;
-        list->scrollTo(list->model()->index(item, 0));
-        return TRUE;
     });
 }

@@ -59,6 +59,4 @@ public:
     int GetNextSelectedItem(POSITION& position) const;
     // The row the user selected last (click or key), -1 when none.
     int GetSelectionMark() const;
-    int SetSelectionMark(int item);
-    BOOL EnsureVisible(int item, BOOL partialOk);
 };

@@ -8,7 +8,7 @@ BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, const char* text)
     } else {
         m_items.push_back({flags, id, text != nullptr ? text : ""});
     }
-    return TRUE;
+    return true;
 }
 
 UINT CMenu::GetMenuItemID(int position) const

@@ -102,6 +102,12 @@ int AfxMessageBox(const char* text, UINT type)
     return ShowMessageBox(nullptr, text, nullptr, type);
 }
 
+// The window's own box: declared with CWnd, kept here so that Wnd.cpp needs nothing of the boxes.
+int CWnd::MessageBox(const char* text, const char* caption, UINT type)
+{
+    return ShowMessageBox(this, text, caption, type);
+}
+
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
     std::lock_guard lock(Slot().mutex);

@@ -26,8 +26,4 @@ class CStatic : public CWnd {
 public:
     // Owner-drawn controls paint here, on the UI thread, whenever they must be painted.
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
-
-    // The icon of an icon control; returns the previous one.
-    HICON SetIcon(HICON icon);
-    HICON GetIcon() const;
 };

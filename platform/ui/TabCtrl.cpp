@@ -54,15 +54,3 @@ int CTabCtrl::SetCurSel(int item)
         return previous;
     });
 }
-
-BOOL CTabCtrl::DeleteAllItems()
-{
-    return ui::Sync([&] {
-        ui::TabWidget* tabs = TabsOf(this);
-        if (tabs == nullptr) return FALSE;
-        tabs->beginQuietChange();
-        while (tabs->tabBar()->count() > 0) tabs->tabBar()->removeTab(0);
-        tabs->endQuietChange();
-        return TRUE;
-    });
-}

@@ -14,5 +14,4 @@ public:
     int GetCurSel() const;
     // Returns the tab selected before, -1 on failure.
     int SetCurSel(int item);
-    BOOL DeleteAllItems();
 };

@@ -105,32 +105,27 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
 {
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
-        if (tree == nullptr) return FALSE;
+        if (tree == nullptr) return false;
         if (item == TVI_ROOT) {
             tree->clear();
-            return TRUE;
+            return true;
         }
         QTreeWidgetItem* doomed = ItemOf(item);
-        if (doomed == nullptr) return FALSE;
+        if (doomed == nullptr) return false;
         delete doomed;
-        return TRUE;
+        return true;
     });
-}
-
-BOOL CTreeCtrl::DeleteAllItems()
-{
-    return DeleteItem(TVI_ROOT);
 }
 
 BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code)
 {
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
-        if (TreeOf(this) == nullptr || target == nullptr) return FALSE;
+        if (TreeOf(this) == nullptr || target == nullptr) return false;
         const bool open = code == TVE_TOGGLE ? !target->isExpanded() : code == TVE_EXPAND;
-        if (code != TVE_EXPAND && code != TVE_COLLAPSE && code != TVE_TOGGLE) return FALSE;
+        if (code != TVE_EXPAND && code != TVE_COLLAPSE && code != TVE_TOGGLE) return false;
         target->setExpanded(open);
-        return TRUE;
+        return true;
     });
 }
 
@@ -138,9 +133,9 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM item)
 {
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
-        if (tree == nullptr) return FALSE;
+        if (tree == nullptr) return false;
         tree->setCurrentItem(ItemOf(item));
-        return TRUE;
+        return true;
     });
 }
 
@@ -149,23 +144,9 @@ BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM item)
     return ui::Sync([&] {
         TreeWidget* tree = TreeOf(this);
         QTreeWidgetItem* target = ItemOf(item);
-        if (tree == nullptr || target == nullptr) return FALSE;
+        if (tree == nullptr || target == nullptr) return false;
         tree->scrollToItem(target, QAbstractItemView::PositionAtTop);
-        return TRUE;
-    });
-}
-
-BOOL CTreeCtrl::EnsureVisible(HTREEITEM item)
-{
-    return ui::Sync([&] {
-        TreeWidget* tree = TreeOf(this);
-        QTreeWidgetItem* target = ItemOf(item);
-        if (tree == nullptr || target == nullptr) return FALSE;
-        for (QTreeWidgetItem* parent = target->parent(); parent != nullptr; parent = parent->parent()) {
-            parent->setExpanded(true);
-        }
-        tree->scrollToItem(target, QAbstractItemView::EnsureVisible);
-        return TRUE;
+        return true;
     });
 }
 
@@ -216,17 +197,6 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const
     });
 }
 
-HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const
-{
-    return ui::Sync([&]() -> HTREEITEM {
-        TreeWidget* tree = TreeOf(this);
-        QTreeWidgetItem* current = ItemOf(item);
-        if (tree == nullptr || current == nullptr) return nullptr;
-        const int previous = IndexOf(tree, current) - 1;
-        return previous >= 0 ? TreeWidget::Handle(ChildAt(tree, current->parent(), previous)) : nullptr;
-    });
-}
-
 HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
 {
     return ui::Sync([&]() -> HTREEITEM {
@@ -239,7 +209,7 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const
 {
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
-        return target != nullptr && target->childCount() > 0 ? TRUE : FALSE;
+        return target != nullptr && target->childCount() > 0;
     });
 }
 
@@ -275,55 +245,14 @@ std::string CTreeCtrl::GetItemText(HTREEITEM item) const
     });
 }
 
-BOOL CTreeCtrl::SetItemText(HTREEITEM item, const char* text)
-{
-    return ui::Sync([&] {
-        QTreeWidgetItem* target = ItemOf(item);
-        if (target == nullptr) return FALSE;
-        target->setText(0, QString::fromUtf8(text != nullptr ? text : ""));
-        return TRUE;
-    });
-}
-
 BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const
 {
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
-        if (target == nullptr) return FALSE;
+        if (target == nullptr) return false;
         image = target->data(0, TreeWidget::kImageRole).toInt();
         selectedImage = target->data(0, TreeWidget::kSelectedImageRole).toInt();
-        return TRUE;
-    });
-}
-
-BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage)
-{
-    return ui::Sync([&] {
-        TreeWidget* tree = TreeOf(this);
-        QTreeWidgetItem* target = ItemOf(item);
-        if (tree == nullptr || target == nullptr) return FALSE;
-        target->setData(0, TreeWidget::kImageRole, image);
-        target->setData(0, TreeWidget::kSelectedImageRole, selectedImage);
-        tree->refreshIcon(target);
-        return TRUE;
-    });
-}
-
-DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const
-{
-    return ui::Sync([&]() -> DWORD_PTR {
-        QTreeWidgetItem* target = ItemOf(item);
-        return target != nullptr ? static_cast<DWORD_PTR>(target->data(0, TreeWidget::kDataRole).toULongLong()) : 0;
-    });
-}
-
-BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data)
-{
-    return ui::Sync([&] {
-        QTreeWidgetItem* target = ItemOf(item);
-        if (target == nullptr) return FALSE;
-        target->setData(0, TreeWidget::kDataRole, QVariant::fromValue<qulonglong>(data));
-        return TRUE;
+        return true;
     });
 }
 

@@ -35,31 +35,24 @@ public:
     HTREEITEM InsertItem(const char* text, HTREEITEM parent = TVI_ROOT, HTREEITEM insertAfter = TVI_LAST);
     // TVI_ROOT deletes every item.
     BOOL DeleteItem(HTREEITEM item);
-    BOOL DeleteAllItems();
 
     BOOL Expand(HTREEITEM item, UINT code);
     BOOL SelectItem(HTREEITEM item);
     // Scrolls so the item is the first visible one.
     BOOL SelectSetFirstVisible(HTREEITEM item);
-    BOOL EnsureVisible(HTREEITEM item);
 
     HTREEITEM GetSelectedItem() const;
     HTREEITEM GetRootItem() const;
     HTREEITEM GetParentItem(HTREEITEM item) const;
     HTREEITEM GetChildItem(HTREEITEM item) const;
     HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
-    HTREEITEM GetPrevSiblingItem(HTREEITEM item) const;
     HTREEITEM GetFirstVisibleItem() const;
     BOOL ItemHasChildren(HTREEITEM item) const;
     UINT GetCount() const;
     UINT GetItemState(HTREEITEM item, UINT mask) const;
 
     std::string GetItemText(HTREEITEM item) const;
-    BOOL SetItemText(HTREEITEM item, const char* text);
     BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
-    BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
-    DWORD_PTR GetItemData(HTREEITEM item) const;
-    BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
 
     // Returns the list used before.
     HIMAGELIST SetImageList(CImageList* imageList, int which);

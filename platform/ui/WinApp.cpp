@@ -26,7 +26,7 @@ CWinApp::~CWinApp()
 
 BOOL CWinApp::InitInstance()
 {
-    return TRUE;
+    return true;
 }
 
 int CWinApp::ExitInstance()

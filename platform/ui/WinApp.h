@@ -15,7 +15,7 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    // Start-up. Returning FALSE ends the application at once, without a message loop of its own.
+    // Start-up. Returning false ends the application at once, without a message loop of its own.
     virtual BOOL InitInstance();
     // Its result is the process's exit status.
     virtual int ExitInstance();
@@ -38,7 +38,7 @@ CWnd* AfxGetMainWnd();
 // The application's name: the caption of the framework's message boxes.
 const char* AfxGetAppName();
 
-// The body of main(): makes the Qt application, runs InitInstance and, when it returns TRUE,
+// The body of main(): makes the Qt application, runs InitInstance and, when it returns true,
 // the event loop; returns ExitInstance's result.
 int AfxWinMain(int argc, char** argv);
 

@@ -18,8 +18,6 @@ public:
     CWinThread(const CWinThread&) = delete;
     CWinThread& operator=(const CWinThread&) = delete;
 
-    bool HasEnded() const { return m_ended.load(); }
-
 private:
     friend std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC, void*, int, UINT, DWORD);
     std::thread m_thread;

@@ -3,13 +3,7 @@
 
 #include <cstdint>
 
-using BOOL = int;
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
+using BOOL = int;  // nonzero means yes; code writes true and false, which are 1 and 0 here
 
 using UINT = unsigned int;
 using WORD = uint16_t;
@@ -21,11 +15,6 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using COLORREF = uint32_t;  // 0x00BBGGRR
-
-constexpr COLORREF RGB(int r, int g, int b)
-{
-    return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
 
 struct CPoint {
     int x = 0;

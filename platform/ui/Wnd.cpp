@@ -11,7 +11,6 @@
 #include <unordered_map>
 
 #include "platform/ui/Icons.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/StaticWidget.h"
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/TextBuffer.h"
@@ -95,12 +94,12 @@ CWnd::~CWnd()
 
 BOOL CWnd::Attach(QWidget* widget)
 {
-    if (widget == nullptr) return FALSE;
+    if (widget == nullptr) return false;
     ui::Sync([&] {
         ui::WndLink::Ensure(widget)->Bind(this);
         PreSubclassWindow();
     });
-    return TRUE;
+    return true;
 }
 
 QWidget* CWnd::Detach()
@@ -131,60 +130,50 @@ std::string CWnd::GetWindowText() const
     return ui::Sync([&] { return m_pWidget != nullptr ? WidgetText(m_pWidget).toStdString() : std::string(); });
 }
 
-int CWnd::GetWindowText(char* buffer, int maxCount) const
-{
-    return ui::CopyToBuffer(GetWindowText(), buffer, maxCount);
-}
-
-int CWnd::GetWindowTextLength() const
-{
-    return static_cast<int>(GetWindowText().size());
-}
-
 BOOL CWnd::EnableWindow(BOOL enable)
 {
     return ui::Sync([&] {
-        if (m_pWidget == nullptr) return FALSE;
-        const BOOL wasDisabled = !m_pWidget->isEnabled();
-        m_pWidget->setEnabled(enable != FALSE);
+        if (m_pWidget == nullptr) return false;
+        const bool wasDisabled = !m_pWidget->isEnabled();
+        m_pWidget->setEnabled(enable != 0);
         return wasDisabled;
     });
 }
 
 BOOL CWnd::IsWindowEnabled() const
 {
-    return ui::Sync([&] { return m_pWidget != nullptr && m_pWidget->isEnabled() ? TRUE : FALSE; });
+    return ui::Sync([&] { return m_pWidget != nullptr && m_pWidget->isEnabled(); });
 }
 
 BOOL CWnd::ShowWindow(int command)
 {
     return ui::Sync([&] {
-        if (m_pWidget == nullptr) return FALSE;
+        if (m_pWidget == nullptr) return false;
         const bool wasShown = !m_pWidget->isHidden();
         const bool show = command != SW_HIDE;
         if (show != wasShown) {
             OnShowWindow(show);
             if (m_pWidget != nullptr) m_pWidget->setVisible(show);
         }
-        return wasShown ? TRUE : FALSE;
+        return wasShown;
     });
 }
 
 BOOL CWnd::IsWindowVisible() const
 {
-    return ui::Sync([&] { return m_pWidget != nullptr && m_pWidget->isVisible() ? TRUE : FALSE; });
+    return ui::Sync([&] { return m_pWidget != nullptr && m_pWidget->isVisible(); });
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     return ui::Sync([&] {
-        if (m_pWidget == nullptr) return FALSE;
+        if (m_pWidget == nullptr) return false;
         if (!(flags & SWP_NOMOVE)) m_pWidget->move(x, y);
         if (!(flags & SWP_NOSIZE)) m_pWidget->resize(cx, cy);
         if (!(flags & SWP_NOZORDER) && insertAfter == &wndTop) m_pWidget->raise();
         if (flags & SWP_SHOWWINDOW) m_pWidget->show();
         if (flags & SWP_HIDEWINDOW) m_pWidget->hide();
-        return TRUE;
+        return true;
     });
 }
 
@@ -225,13 +214,6 @@ void CWnd::Invalidate(BOOL)
     });
 }
 
-void CWnd::UpdateWindow()
-{
-    ui::Sync([&] {
-        if (m_pWidget != nullptr) m_pWidget->repaint();
-    });
-}
-
 CWnd* CWnd::SetFocus()
 {
     return ui::Sync([&] {
@@ -251,14 +233,6 @@ CWnd* CWnd::GetFocus()
     });
 }
 
-int CWnd::GetDlgCtrlID() const
-{
-    return ui::Sync([&] {
-        ui::WndLink* link = m_pLink;
-        return link != nullptr ? link->controlId() : 0;
-    });
-}
-
 CWnd* CWnd::GetDlgItem(int id) const
 {
     return ui::Sync([&]() -> CWnd* {
@@ -274,17 +248,6 @@ CWnd* CWnd::GetDlgItem(int id) const
     });
 }
 
-CWnd* CWnd::GetParent() const
-{
-    return ui::Sync([&]() -> CWnd* {
-        if (m_pWidget == nullptr) return nullptr;
-        for (QWidget* parent = m_pWidget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-            if (CWnd* wnd = FromWidget(parent)) return wnd;
-        }
-        return nullptr;
-    });
-}
-
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
 {
     return ui::Sync([&]() -> UINT_PTR {
@@ -296,12 +259,12 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
 
 BOOL CWnd::KillTimer(UINT_PTR id)
 {
-    return ui::Sync([&] { return m_pLink != nullptr && m_pLink->KillTimer(id) ? TRUE : FALSE; });
+    return ui::Sync([&] { return m_pLink != nullptr && m_pLink->KillTimer(id); });
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM)
 {
-    if (message != WM_CLOSE && message != WM_COMMAND) return FALSE;
+    if (message != WM_CLOSE && message != WM_COMMAND) return false;
     const uint64_t serial = m_serial;
     ui::PostToUiThread([this, serial, message, wParam] {
         if (!IsAlive(this, serial)) return;
@@ -311,12 +274,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM)
             OnCommand(static_cast<UINT>(wParam & 0xFFFF), static_cast<UINT>((wParam >> 16) & 0xFFFF));
         }
     });
-    return TRUE;
-}
-
-int CWnd::MessageBox(const char* text, const char* caption, UINT type)
-{
-    return ShowMessageBox(this, text, caption, type);
+    return true;
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL)
@@ -325,11 +283,6 @@ HICON CWnd::SetIcon(HICON icon, BOOL)
         if (m_pWidget != nullptr && IconImage(icon) != nullptr) m_pWidget->setWindowIcon(*IconImage(icon));
     });
     return icon;
-}
-
-BOOL CWnd::IsIconic() const
-{
-    return ui::Sync([&] { return m_pWidget != nullptr && m_pWidget->isMinimized() ? TRUE : FALSE; });
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL)
@@ -368,9 +321,9 @@ BOOL CWnd::OnCommand(UINT id, UINT code)
     const MessageMap* map = GetMessageMap();
     const MessageMapEntry* entry = map != nullptr ? map->Find(MessageKind::Command, code, static_cast<int>(id))
                                                   : nullptr;
-    if (entry == nullptr) return FALSE;
+    if (entry == nullptr) return false;
     entry->handler(this, id, nullptr, nullptr);
-    return TRUE;
+    return true;
 }
 
 BOOL CWnd::OnNotify(NMHDR* header, LRESULT* result)
@@ -379,18 +332,18 @@ BOOL CWnd::OnNotify(NMHDR* header, LRESULT* result)
     const MessageMapEntry* entry = map != nullptr
                                        ? map->Find(MessageKind::Notify, header->code, static_cast<int>(header->idFrom))
                                        : nullptr;
-    if (entry == nullptr) return FALSE;
+    if (entry == nullptr) return false;
     entry->handler(this, static_cast<UINT>(header->idFrom), header, result);
-    return TRUE;
+    return true;
 }
 
 BOOL CWnd::OnChildNotify(NMHDR* header, LRESULT* result)
 {
     const MessageMap* map = GetMessageMap();
     const MessageMapEntry* entry = map != nullptr ? map->Find(MessageKind::NotifyReflect, header->code, 0) : nullptr;
-    if (entry == nullptr) return FALSE;
+    if (entry == nullptr) return false;
     entry->handler(this, static_cast<UINT>(header->idFrom), header, result);
-    return TRUE;
+    return true;
 }
 
 const MessageMap* CWnd::GetMessageMap() const

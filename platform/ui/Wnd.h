@@ -36,13 +36,10 @@ public:
     static CWnd* FromWidget(const QWidget* widget);
 
     void SetWindowText(const char* text);
-    // Copies at most maxCount - 1 bytes and a terminator (never a partial UTF-8 character); returns the length.
-    int GetWindowText(char* buffer, int maxCount) const;
     std::string GetWindowText() const;
-    int GetWindowTextLength() const;
 
     // Returns nonzero when the window was disabled before.
-    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL EnableWindow(BOOL enable = true);
     BOOL IsWindowEnabled() const;
     // SW_SHOW or SW_HIDE; OnShowWindow runs when the state changes. Returns nonzero when it was shown before.
     BOOL ShowWindow(int command);
@@ -50,21 +47,18 @@ public:
     BOOL IsWindowVisible() const;
     // Places the window in its parent's client area (pixels); &wndTop raises it. SWP_* flags.
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
-    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = true);
     void GetClientRect(CRect* rect) const;
     // In screen coordinates.
     void GetWindowRect(CRect* rect) const;
     void ScreenToClient(CRect* rect) const;
     // Asks for a repaint soon; nothing is drawn at once.
-    void Invalidate(BOOL erase = TRUE);
-    void UpdateWindow();
+    void Invalidate(BOOL erase = true);
     CWnd* SetFocus();
     static CWnd* GetFocus();
 
-    int GetDlgCtrlID() const;
     // The child control with this number, nullptr when there is none.
     CWnd* GetDlgItem(int id) const;
-    CWnd* GetParent() const;
 
     // Periodic timer: OnTimer(id) every elapseMs until KillTimer. Setting an id again restarts it.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
@@ -75,10 +69,10 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // A message box owned by this window; caption nullptr means the application's name.
+    // Defined with the boxes (MessageBox.cpp), so that the windows need nothing of them.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = 0);
 
     HICON SetIcon(HICON icon, BOOL bigIcon);
-    BOOL IsIconic() const;
     // The window's system menu (Alt+Space), nullptr for windows without one.
     virtual CMenu* GetSystemMenu(BOOL revert);
 

@@ -24,7 +24,6 @@ class WndLink : public QObject {
     static WndLink* Of(const QWidget* widget);
     static WndLink* Ensure(QWidget* widget);
 
-    QWidget* widget() const { return m_widget; }
     CWnd* wnd() const { return m_wnd; }
     void Bind(CWnd* wnd);
     void Unbind(CWnd* wnd);

@@ -143,7 +143,7 @@ public:
         CDialog::OnInitDialog();
         m_page.Create(CMonoToPolyDlg::IDD, this);
         m_page.ShowWindow(SW_SHOW);
-        return TRUE;
+        return true;
     }
 
 private:
@@ -167,7 +167,7 @@ TEST(MonoPageKeysTest, EnterAndEscapeOnThePageDoNothing)
             ui::test::PressKey(page, key);
         }
         stillModal = ui::test::ActiveModalDialog() == &host;
-        stillShown = page.IsWindowVisible() != FALSE;
+        stillShown = page.IsWindowVisible() != 0;
         stillSelected = page.GetDlgItem(IDC_STATIC_TARGET)->GetWindowText() == "take" &&
                         list.GetNextItem(-1, LVNI_SELECTED) == 0;
         host.EndDialog(42);

@@ -29,7 +29,7 @@ public:
     BOOL InitInstance() override
     {
         char pattern[] = "/tmp/monopage-demo-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) return FALSE;
+        if (mkdtemp(pattern) == nullptr) return false;
         m_folder = pattern;
         const std::string out = m_folder + "/Poly Files";
         std::filesystem::create_directories(out);
@@ -52,7 +52,7 @@ public:
             std::fflush(stdout);
         });
         QTimer::singleShot(60000, [] { QApplication::quit(); });
-        return TRUE;
+        return true;
     }
 
     // The page goes while the application's windows still exist.

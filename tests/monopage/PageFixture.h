@@ -65,7 +65,7 @@ protected:
 
     Lamps LampStates();
     std::string BoxText() { return page.GetDlgItem(IDC_STATIC_TARGET)->GetWindowText(); }
-    bool ConvertEnabled() { return Button(IDC_BUTTON_CONVERT).IsWindowEnabled() != FALSE; }
+    bool ConvertEnabled() { return Button(IDC_BUTTON_CONVERT).IsWindowEnabled() != 0; }
     int SelectedRow() { return List().GetNextItem(-1, LVNI_SELECTED); }
     // The row that shows stem, -1 when none.
     int RowOf(const std::string& stem);

@@ -55,7 +55,7 @@ public:
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
         loop.exec();
         fs::remove_all(folder);
-        return FALSE;
+        return false;
     }
 };
 

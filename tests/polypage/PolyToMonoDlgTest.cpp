@@ -56,7 +56,7 @@ protected:
         page.ShowFolder(folder.c_str());
     }
 
-    bool ConvertEnabled() const { return page.GetDlgItem(IDC_BUTTON_CONVERT)->IsWindowEnabled() != FALSE; }
+    bool ConvertEnabled() const { return page.GetDlgItem(IDC_BUTTON_CONVERT)->IsWindowEnabled() != 0; }
 
     std::string folder;
 };
@@ -548,7 +548,7 @@ class PolyPageOutputTest : public PolyPageTest, public testing::WithParamInterfa
 TEST_P(PolyPageOutputTest, ConvertChecksTheOutputFolderBeforeStartingTheProgressDialog)
 {
     // No source rows, so an accepted folder gets nothing written into it.
-    page.GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(TRUE);
+    page.GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(true);
     const std::string path = GetParam().path(temp.Path());
     page.m_editOutFolder.SetWindowText(path.c_str());
     ui::test::MessageBoxRecorder boxes;

@@ -246,7 +246,7 @@ TEST_F(MainDlgTest, HelpMenuAndSystemMenuOpenTheAboutBox)
         });
     };
     RunWindow([&] {
-        CMenu* systemMenu = dialog.GetSystemMenu(FALSE);
+        CMenu* systemMenu = dialog.GetSystemMenu(false);
         ASSERT_NE(systemMenu, nullptr);
         const int last = systemMenu->GetMenuItemCount() - 1;
         ASSERT_GE(last, 1);
@@ -274,7 +274,7 @@ TEST_F(MainDlgTest, TheApplicationRunsTheMainWindowAndEndsWithIt)
         if (mainWindow != nullptr) ui::test::ChooseMenuCommand(*mainWindow, ID_FILE_EXIT);
     });
 
-    EXPECT_EQ(app.InitInstance(), FALSE);
+    EXPECT_EQ(app.InitInstance(), 0);
 
     EXPECT_TRUE(mainWindowWasTheDialog);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);

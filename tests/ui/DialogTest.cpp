@@ -127,7 +127,7 @@ TEST(DialogTest, CloseRequestPostedDuringInitialisationEndsTheDialog)
         {
             CDialog::OnInitDialog();
             PostMessage(WM_CLOSE);
-            return TRUE;
+            return true;
         }
     } dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -141,10 +141,10 @@ TEST(DialogTest, SystemMenuCarriesAppendedItemsToOnSysCommand)
         BOOL OnInitDialog() override
         {
             CDialog::OnInitDialog();
-            CMenu* menu = GetSystemMenu(FALSE);
+            CMenu* menu = GetSystemMenu(false);
             menu->AppendMenu(MF_SEPARATOR);
             menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, "&About Trackmason...");
-            return TRUE;
+            return true;
         }
         void OnSysCommand(UINT id, LPARAM lParam) override
         {
@@ -154,7 +154,7 @@ TEST(DialogTest, SystemMenuCarriesAppendedItemsToOnSysCommand)
         std::vector<UINT> commands;
     } dialog;
     ui::test::Post([&] {
-        CMenu* menu = dialog.GetSystemMenu(FALSE);
+        CMenu* menu = dialog.GetSystemMenu(false);
         const int last = menu->GetMenuItemCount() - 1;
         EXPECT_TRUE(menu->IsSeparator(last - 1));
         EXPECT_EQ(menu->GetMenuString(last), "&About Trackmason...");
@@ -276,7 +276,7 @@ TEST(DataExchangeTest, ControlNumbersFindTheBoundMembersAndTextsMoveBothWays)
     EXPECT_EQ(page.GetDlgItem(9999), nullptr);
 
     ui::test::TypeText(page.m_editOutFolder, "/take");
-    page.UpdateData(TRUE);
+    page.UpdateData(true);
     EXPECT_EQ(page.m_strOutFolder, "/srv/out/take");
 }
 

@@ -31,7 +31,7 @@ public:
         CProgressDlg dialog;
         dialog.SetJob(&job);
         dialog.DoModal();
-        return FALSE;
+        return false;
     }
 };
 
