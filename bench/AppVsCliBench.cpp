@@ -335,7 +335,7 @@ public:
     BOOL InitInstance() override
     {
         RunBench();
-        return FALSE;
+        return false;
     }
     int ExitInstance() override { return g_status; }
 };
