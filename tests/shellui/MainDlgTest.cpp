@@ -228,6 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EndingAction{"FileExit", [](CMainDlg& d) { EXPECT_TRUE(ui::test::ChooseMenuCommand(d, ID_FILE_EXIT)); },
                      IDCANCEL},
+        EndingAction{"CtrlQInTheTree", [](CMainDlg& d) { ui::test::PressCtrlKey(d.m_tree, 'Q'); }, IDCANCEL},
+        EndingAction{"CtrlQInThePage", [](CMainDlg& d) { ui::test::PressCtrlKey(d.m_polyToMonoPage, 'Q'); }, IDCANCEL},
         EndingAction{"EscapeInTheTree", [](CMainDlg& d) { ui::test::PressKey(d.m_tree, VK_ESCAPE); }, IDCANCEL},
         EndingAction{"EnterInTheTree", [](CMainDlg& d) { ui::test::PressKey(d.m_tree, VK_RETURN); }, IDOK},
         EndingAction{"CloseBox", [](CMainDlg& d) { ui::test::CloseByWindowSystem(d); }, IDCANCEL}),
