@@ -184,6 +184,7 @@ void CMonoToPolyDlg::OnButtonConvert()
         AfxMessageBox("Invalid output folder path.");
         return;
     }
+    ResolveOutputFolder(m_szOutFolder);
     auto progress = std::make_unique<CProgressDlg>();
     progress->SetJob(this);
     progress->DoModal();

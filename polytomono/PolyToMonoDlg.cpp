@@ -347,6 +347,7 @@ void CPolyToMonoDlg::OnButtonConvert()
         AfxMessageBox("Invalid output folder path.");
         return;
     }
+    ResolveOutputFolder(m_szOutFolder);
     auto progress = std::make_unique<CProgressDlg>();
     progress->SetJob(this);
     progress->DoModal();

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ProgressDlg.h"
 #include "platform/ui/TestDriver.h"
 #include "res/Resource.h"
-#include "dialogs/ProgressDlg.h"
 #include "tests/polypage/PageFixture.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SndfileReader.h"
@@ -185,6 +185,22 @@ TEST_F(PolyPageConvertTest, ConvertWritesEachTickedChannelAsAMonoFileWithTheSour
     // The page stays as it was.
     EXPECT_EQ(page.m_listSource.GetItemCount(), 2);
     EXPECT_TRUE(page.GetDlgItem(IDC_BUTTON_CONVERT)->IsWindowEnabled());
+}
+
+TEST_F(PolyPageConvertTest, AnOutputFolderTypedInAnotherCaseIsWrittenUnderItsRealName)
+{
+    const std::string real = temp.MakeFolder("Takes");
+    ui::test::MessageBoxRecorder boxes;
+
+    Click(IDC_BUTTON_ALL);
+    ui::test::TypeText(page.m_editOutFolder, temp.File("takes").c_str());
+    Click(IDC_BUTTON_CONVERT);
+
+    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_TRUE(fs::exists(real + "/scene1/scene1_2.wav"));
+    EXPECT_TRUE(fs::exists(real + "/scene2/scene2_4.wav"));
+    EXPECT_FALSE(fs::exists(temp.File("takes")));
+    EXPECT_EQ(page.m_editOutFolder.GetWindowText(), temp.File("takes"));  // the edit keeps what was typed
 }
 
 // The answer to the overwrite question of a second "Convert", and what the job does then.
