@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
 #include "job/OutputFolderCheck.h"
@@ -188,6 +189,8 @@ void CMonoToPolyDlg::OnButtonConvert()
     auto progress = std::make_unique<CProgressDlg>();
     progress->SetJob(this);
     progress->DoModal();
+    progress.reset();
+    NotifyFolderWritten(m_szOutFolder);
 }
 
 int CMonoToPolyDlg::SelectedLayout() const

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
 #include "job/OutputFolderCheck.h"
@@ -351,6 +352,8 @@ void CPolyToMonoDlg::OnButtonConvert()
     auto progress = std::make_unique<CProgressDlg>();
     progress->SetJob(this);
     progress->DoModal();
+    progress.reset();
+    NotifyFolderWritten(m_szOutFolder);
 }
 
 SplitRequest CPolyToMonoDlg::ReadSplitRequest() const
