@@ -57,6 +57,8 @@ const char* UsageText()
            "merge  writes DIR/<STEM>.wav from FOLDER/<STEM>_<n>.wav in layout \"VD-BWF 1\", \"2\" or \"3\".\n"
            "list   prints the wave files of FOLDER: name, CH, BIT, FS, Size and the channel mask.\n"
            "sets   prints the mono sets of FOLDER: stem and present channel numbers.\n"
+           "       Both print one line per record, its fields separated by tabs; a tab, a line feed\n"
+           "       and a backslash in a name are written as \\t, \\n and \\\\.\n"
            "\n"
            "Exit status: 0 completed, 1 failed or refused, 2 bad usage, 130 cancelled.\n";
 }

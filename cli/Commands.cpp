@@ -1,7 +1,10 @@
 // Runs the split and merge jobs and the folder listings for trackmason-cli.
 #include "cli/Commands.h"
 
+#include <dirent.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <array>
 #include <csignal>
@@ -10,6 +13,8 @@
 #include <string>
 
 #include "cli/TerminalProgress.h"
+#include "job/JobTexts.h"
+#include "job/OutputFolderCheck.h"
 #include "monotopoly/FindMonoStems.h"
 #include "monotopoly/MergeJob.h"
 #include "monotopoly/ProbeChannels.h"
@@ -17,7 +22,6 @@
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
 #include "polytomono/WaveListRow.h"
-#include "job/OutputFolderCheck.h"
 #include "wave/WaveFile.h"
 
 namespace {
@@ -69,10 +73,34 @@ struct JobConsole {
         }
         std::cerr << ForTerminal(text) << " [y/N] " << std::flush;
         std::string reply;
-        if (!std::getline(std::cin, reply)) {
+        if (!ReadReply(&reply)) {
             return Answer::Cancel;
         }
         return (reply == "y" || reply == "Y" || reply == "yes") ? Answer::Ok : Answer::Cancel;
+    }
+
+    // One line from the terminal. Ctrl-C interrupts the read (the handler is installed without
+    // SA_RESTART) and sets the cancel flag, so the job ends as cancelled; false then, and at
+    // the end of the input.
+    static bool ReadReply(std::string* reply)
+    {
+        for (;;) {
+            char byte = 0;
+            const ssize_t got = read(STDIN_FILENO, &byte, 1);
+            if (g_cancel.load(std::memory_order_relaxed) != 0) {
+                return false;
+            }
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return false;
+            }
+            if (byte == '\n') {
+                return true;
+            }
+            *reply += byte;
+        }
     }
 
     void Report(const std::string& text)
@@ -93,6 +121,11 @@ int ExitStatusOf(const JobOutcome& outcome)
     case JobResult::Cancelled:
         return kExitCancelled;
     case JobResult::Refused:
+        // Ctrl-C at the overwrite question is a cancel, not a No.
+        if (g_cancel.load(std::memory_order_relaxed) != 0) {
+            return kExitCancelled;
+        }
+        break;
     case JobResult::Failed:
         break;
     }
@@ -108,8 +141,8 @@ bool CheckOutputFolder(const std::string& folder)
     return false;
 }
 
-// The channels of a file, as the page's list would offer them: the lowest min(channels, 16) bits.
-uint16_t AvailableMask(const char* path)
+// The channel count of a file's fmt chunk; 0 when it cannot be read (the job then says why).
+uint16_t ChannelCount(const char* path)
 {
     CWaveFile file;
     uint16_t channels = 0;
@@ -119,7 +152,38 @@ uint16_t AvailableMask(const char* path)
         file.ReadFormat(&channels, &bits, &rate);
         file.Close();
     }
-    return ChannelMaskFor(channels);
+    return channels;
+}
+
+// A tab, a line feed and a backslash of a name as \t, \n and \\, so each record is one line.
+std::string Escaped(const std::string& name)
+{
+    std::string out;
+    for (const char c : name) {
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// list and sets of a folder that cannot be listed say so instead of printing nothing.
+bool CheckReadableFolder(const std::string& folder)
+{
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) {
+        const int error = errno;
+        std::cerr << ForTerminal(FileMessage(folder.c_str(), cli_text::FolderUnreadable(error))) << '\n';
+        return false;
+    }
+    closedir(directory);
+    return true;
 }
 
 std::string LastComponent(const std::string& path)
@@ -138,11 +202,19 @@ int RunSplitCommand(const CliCommand& command)
     SplitRequest request;
     request.outFolder = command.outFolder;
     for (const std::string& file : command.inputs) {
-        const uint16_t available = AvailableMask(file.c_str());
+        const uint16_t channels = ChannelCount(file.c_str());
+        const uint16_t available = ChannelMaskFor(channels);
         uint16_t selected = available;
         if (!command.channels.empty()) {
             selected = 0;
             for (int channel : command.channels) {
+                // Checked for every file before any is written: a channel asked for and not
+                // there is an error, not an empty folder.
+                if (channels != 0 && channel > channels) {
+                    std::cerr << ForTerminal(FileMessage(file.c_str(), cli_text::NoSuchChannel(channel, channels)))
+                              << '\n';
+                    return kExitFailed;
+                }
                 selected = static_cast<uint16_t>(selected | (1u << (channel - 1)));
             }
             selected &= available;
@@ -183,20 +255,26 @@ int RunMergeCommand(const CliCommand& command)
 
 int RunListCommand(const CliCommand& command)
 {
+    if (!CheckReadableFolder(command.inputs[0])) {
+        return kExitFailed;
+    }
     for (const WaveListRow& row : ScanWaveFolder(command.inputs[0].c_str())) {
         const std::array<std::string, 5> texts = WaveListTexts(row);
-        std::printf("%s\t%s\t%s\t%s\t%s\t%u\n", texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(),
-                    texts[4].c_str(), row.channelMask);
+        std::printf("%s\t%s\t%s\t%s\t%s\t%u\n", Escaped(texts[0]).c_str(), texts[1].c_str(), texts[2].c_str(),
+                    texts[3].c_str(), texts[4].c_str(), row.channelMask);
     }
     return kExitCompleted;
 }
 
 int RunSetsCommand(const CliCommand& command)
 {
+    if (!CheckReadableFolder(command.inputs[0])) {
+        return kExitFailed;
+    }
     const char* folder = command.inputs[0].c_str();
     for (const std::string& stem : FindMonoStems(folder)) {
         const auto present = ProbeChannels(folder, stem.c_str());
-        std::printf("%s\t", stem.c_str());
+        std::printf("%s\t", Escaped(stem).c_str());
         const char* separator = "";
         for (int n = 0; n < 8; ++n) {
             if (present[n]) {

@@ -97,6 +97,83 @@ std::string source_text::TooFewBits(uint16_t bitsPerSample)
     return "The fmt chunk gives " + std::to_string(bitsPerSample) + " bits per sample; Trackmason needs at least 8.";
 }
 
+std::string source_text::WalkStopped(const char* reason, int64_t offset)
+{
+    std::string text = reason;
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text + ": the chunks end at offset " + HexOffset(offset) + ", where the bytes are no chunk ID.";
+}
+
+namespace {
+
+// Codings of samples in blocks that a fmt chunk may name.
+const char* FormatName(uint16_t tag)
+{
+    switch (tag) {
+    case 0x0002:
+        return "MS ADPCM";
+    case 0x0010:
+        return "OKI ADPCM";
+    case 0x0011:
+        return "IMA ADPCM";
+    case 0x0020:
+        return "Yamaha ADPCM";
+    case 0x0031:
+        return "GSM 6.10";
+    case 0x0040:
+        return "G.721 ADPCM";
+    case 0x0050:
+        return "MPEG";
+    case 0x0055:
+        return "MPEG Layer 3";
+    case 0x0064:
+        return "G.726 ADPCM";
+    case 0x0092:
+        return "Dolby AC-3 S/PDIF";
+    case 0x00FF:
+        return "AAC";
+    case 0x0161:
+        return "Windows Media Audio";
+    case 0x2000:
+        return "AC-3";
+    case 0x2001:
+        return "DTS";
+    case 0xF1AC:
+        return "FLAC";
+    default:
+        return nullptr;
+    }
+}
+
+std::string Hex4(uint16_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
+}
+
+}  // namespace
+
+std::string source_text::CannotBeCut(uint16_t formatTag, uint16_t sampleFormat)
+{
+    std::string format = "format " + Hex4(formatTag);
+    if (formatTag != sampleFormat) {
+        format += ", sub-format " + Hex4(sampleFormat);
+    }
+    const char* name = FormatName(sampleFormat);
+    const std::string samples = name != nullptr ? std::string(name) + " samples (" + format + ")" : format + " samples";
+    return "The file holds " + samples + ", which cannot be split by channel.";
+}
+
+std::string source_text::BlockAlignUncut(uint16_t blockAlign, uint16_t channels, int containerBytes)
+{
+    return "The fmt chunk gives a block align of " + std::to_string(blockAlign) + " bytes for " +
+           std::to_string(channels) + " channels of " + std::to_string(containerBytes) +
+           "-byte samples, so its frames cannot be split by channel.";
+}
+
 std::string split_text::TooManyChannels(uint16_t channels)
 {
     return "The file holds " + std::to_string(channels) +
@@ -112,6 +189,17 @@ std::string split_text::FrameTooLarge(uint32_t frameSize)
 std::string split_text::FmtNotCarried(int64_t fmtPosition)
 {
     return "The fmt chunk at offset " + HexOffset(fmtPosition) + " could not be carried into the mono file.";
+}
+
+std::string cli_text::NoSuchChannel(int channel, uint16_t channels)
+{
+    return "The file holds " + std::to_string(channels) + (channels == 1 ? " channel" : " channels") +
+           ", so it has no channel " + std::to_string(channel) + "; nothing was written.";
+}
+
+std::string cli_text::FolderUnreadable(int errorCode)
+{
+    return std::string("The folder cannot be listed: ") + std::strerror(errorCode) + ".";
 }
 
 std::string merge_text::NotMono(uint16_t channels)
@@ -145,4 +233,14 @@ std::string merge_text::LongerThanLead(uint32_t dataBytes, uint32_t leadBytes)
 {
     return "The file holds more sample bytes than the lead file (" + std::to_string(dataBytes) + " instead of " +
            std::to_string(leadBytes) + "); the samples after the lead file's end were left out.";
+}
+
+std::string merge_text::ChannelsNotMerged(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    return "The set also holds " + list + (names.size() == 1 ? ", which was" : ", which were") +
+           " not merged: a merged file holds channels 1 to 8 only.";
 }

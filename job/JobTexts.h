@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Status line 1 of each job.
 inline constexpr char kPolyToMonoStatus[] = "Poly to Mono";
@@ -58,6 +59,12 @@ inline constexpr char kZeroChannels[] = "The fmt chunk gives 0 channels.";
 std::string FmtTooShort(int64_t fmtPosition, uint32_t fmtSize);
 std::string FmtCut(int64_t fmtPosition);
 std::string TooFewBits(uint16_t bitsPerSample);
+// A chunk that was not found because the walk met bytes that are no chunk ID at offset.
+std::string WalkStopped(const char* reason, int64_t offset);
+// A split source whose samples are coded in blocks (or in a coding we do not know).
+std::string CannotBeCut(uint16_t formatTag, uint16_t sampleFormat);
+// A split source whose frames are not channels × container bytes.
+std::string BlockAlignUncut(uint16_t blockAlign, uint16_t channels, int containerBytes);
 }  // namespace source_text
 
 // The split's own messages.
@@ -67,6 +74,14 @@ std::string FrameTooLarge(uint32_t frameSize);
 inline constexpr char kMonoTooLarge[] = "The mono file would be larger than 4 GiB, more than a RIFF file can hold.";
 std::string FmtNotCarried(int64_t fmtPosition);
 }  // namespace split_text
+
+// The command line's own messages.
+namespace cli_text {
+// --channels names a channel that the file does not have.
+std::string NoSuchChannel(int channel, uint16_t channels);
+// list or sets of a folder that cannot be read (errorCode an errno value).
+std::string FolderUnreadable(int errorCode);
+}  // namespace cli_text
 
 // The merge's own messages.
 namespace merge_text {
@@ -82,4 +97,6 @@ std::string SampleTooLarge(uint16_t bytesPerSample);
 std::string DiffersFromLead(const std::string& leadName, const std::string& difference);
 std::string ShorterThanLead(uint32_t dataBytes, uint32_t leadBytes);
 std::string LongerThanLead(uint32_t dataBytes, uint32_t leadBytes);
+// The set's channel files past channel 8, by name, which the merge left out.
+std::string ChannelsNotMerged(const std::vector<std::string>& names);
 }  // namespace merge_text

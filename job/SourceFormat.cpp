@@ -22,9 +22,37 @@ int64_t ChunkPosition(CWaveFile& file, int kind)
     return file.SeekChunk(kind, 0) ? file.Tell() : -1;
 }
 
+// A chunk that was not found: where the walk gave up, when it met bytes that are no chunk ID.
+std::string Missing(CWaveFile& file, const char* reason)
+{
+    const int64_t stop = file.WalkStopPosition();
+    return stop < 0 ? std::string(reason) : source_text::WalkStopped(reason, stop);
+}
+
+bool CanBeCut(uint16_t sampleFormat)
+{
+    return sampleFormat == kFormatPcm || sampleFormat == kFormatFloat || sampleFormat == kFormatALaw ||
+           sampleFormat == kFormatMuLaw;
+}
+
+uint8_t SilenceOf(uint16_t sampleFormat, uint16_t bytesPerSample)
+{
+    // 8-bit PCM is unsigned; the companded codes of silence are 0xD5 (A-law) and 0xFF (µ-law).
+    switch (sampleFormat) {
+    case kFormatPcm:
+        return bytesPerSample == 1 ? 0x80 : 0;
+    case kFormatALaw:
+        return 0xD5;
+    case kFormatMuLaw:
+        return 0xFF;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
 
-int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message)
+int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message, SourceUse use)
 {
     SourceFormat format;
     if (file.IsRf64()) {
@@ -37,7 +65,7 @@ int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::
     }
     format.fmtPosition = ChunkPosition(file, CK_FMT);
     if (format.fmtPosition < 0) {
-        *message = FileMessage(path, source_text::kNoFmt);
+        *message = FileMessage(path, Missing(file, source_text::kNoFmt));
         return 0;
     }
     const uint32_t fmtSize = file.GetChunkSize(CK_FMT);
@@ -61,6 +89,11 @@ int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::
         format.sampleFormat = ReadLE16(body + kSubFormatOffset);
     }
     format.isFloat = format.sampleFormat == kFormatFloat;
+    // Blocks of coded samples (ADPCM, MPEG) cut as if they were samples are noise.
+    if (use == SourceUse::Split && !CanBeCut(format.sampleFormat)) {
+        *message = FileMessage(path, source_text::CannotBeCut(format.formatTag, format.sampleFormat));
+        return 0;
+    }
 
     if (format.channels == 0) {
         *message = FileMessage(path, source_text::kZeroChannels);
@@ -76,10 +109,18 @@ int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::
         *message = FileMessage(path, source_text::TooFewBits(format.bitsPerSample));
         return 0;
     }
+    // A frame that is not the channels' containers side by side has no place to cut it.
+    if (use == SourceUse::Split && (format.blockAlign != format.channels * format.bytesPerSample ||
+                                    format.bytesPerSample < (format.bitsPerSample + 7) / 8)) {
+        *message = FileMessage(path, source_text::BlockAlignUncut(format.blockAlign, format.channels,
+                                                                  (format.bitsPerSample + 7) / 8));
+        return 0;
+    }
+    format.silence = SilenceOf(format.sampleFormat, format.bytesPerSample);
 
     format.dataPosition = ChunkPosition(file, CK_DATA);
     if (format.dataPosition < 0) {
-        *message = FileMessage(path, source_text::kNoData);
+        *message = FileMessage(path, Missing(file, source_text::kNoData));
         return 0;
     }
     format.dataSize = file.GetChunkSize(CK_DATA);

@@ -9,6 +9,8 @@
 
 inline constexpr uint16_t kFormatPcm = 1;
 inline constexpr uint16_t kFormatFloat = 3;
+inline constexpr uint16_t kFormatALaw = 6;
+inline constexpr uint16_t kFormatMuLaw = 7;
 inline constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 struct SourceFormat {
@@ -20,6 +22,7 @@ struct SourceFormat {
     uint32_t sampleRate = 0;
     uint16_t blockAlign = 0;
     uint16_t bytesPerSample = 0;  // the sample container: block align / channels where it divides
+    uint8_t silence = 0;  // the byte of a silent sample: 0x80 for 8-bit PCM, 0xD5 A-law, 0xFF µ-law, else 0
     int64_t fmtPosition = -1;  // position of the fmt chunk's ID
     int64_t dataPosition = -1;  // position of the data chunk's ID
     int64_t dataStart = 0;  // position of the first sample byte
@@ -29,9 +32,15 @@ struct SourceFormat {
     bool fmtAfterData = false;
 };
 
+// What the source is read for. A split cuts each frame into its channels' samples, so it
+// also needs samples that stand whole and apart: PCM, IEEE float, A-law or µ-law (plain or
+// EXTENSIBLE), in frames of exactly channels × container bytes.
+enum class SourceUse { Any, Split };
+
 // Reads the format and the data extent of an open source. Returns 1 when the file is a
 // RIFF/WAVE file with a usable fmt and data chunk, else 0 with a message for the user.
-int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message);
+int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message,
+                     SourceUse use = SourceUse::Any);
 
 // The reason why OpenRead refused path, as a message for the user.
 std::string DescribeOpenFailure(const char* path);

@@ -72,7 +72,8 @@ uint64_t MetadataBytes(const LeadChunks& chunks, bool withIxml)
 }
 
 // cue, plst, LIST, iXML where the layout keeps it, then the foreign chunks.
-int WriteMetadata(CWaveFile& lead, const LeadChunks& chunks, bool withIxml, CWaveFile& out, uint8_t* buffer)
+int WriteMetadata(CWaveFile& lead, const LeadChunks& chunks, bool withIxml, CWaveFile& out, uint8_t* buffer,
+                  const CancelFlag* cancel)
 {
     if (!CopyOrMake(lead, chunks.cue, CK_CUE, out, buffer) || !CopyOrMake(lead, chunks.plst, CK_PLST, out, buffer) ||
         !CopyOrMake(lead, chunks.list, CK_LIST, out, buffer)) {
@@ -81,8 +82,9 @@ int WriteMetadata(CWaveFile& lead, const LeadChunks& chunks, bool withIxml, CWav
     if (withIxml && !CopyOrMake(lead, chunks.ixml, CK_IXML, out, buffer)) {
         return 0;
     }
+    // A lead can hold a million small chunks: the user may stop between any two of them.
     for (const CarriedChunk& chunk : chunks.foreign) {
-        if (!CopyChunkAt(lead, chunk.position, out, buffer)) {
+        if (cancel->load(std::memory_order_relaxed) != 0 || !CopyChunkAt(lead, chunk.position, out, buffer)) {
             return 0;
         }
     }
@@ -96,7 +98,7 @@ int64_t SampleStartOffset(int layout)
     return layout == 3 ? 4096 : 32768;
 }
 
-void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks)
+void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cancel)
 {
     const int mask = lead.GetChunkMask();
     chunks->bext = FindKind(lead, mask, CK_BEXT);
@@ -105,7 +107,8 @@ void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks)
     chunks->list = FindKind(lead, mask, CK_LIST);
     chunks->ixml = FindKind(lead, mask, CK_IXML);
     chunks->foreign.clear();
-    const int count = lead.ScanForeignChunks();
+    const int count = lead.ScanForeignChunks(cancel);
+    chunks->foreign.reserve(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index) {
         CarriedChunk chunk;
         char id[4];
@@ -139,7 +142,7 @@ uint64_t FirstSampleAt(uint64_t headBytes, int layout)
 }
 
 int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, CWaveFile& out,
-                    uint8_t* buffer)
+                    uint8_t* buffer, const CancelFlag* cancel)
 {
     // The RIFF size stays 0 here; Close puts in the real one.
     if (!out.WriteChunkHeader(CK_RIFF, 0)) {
@@ -162,7 +165,7 @@ int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const
     if (out.Write(body, sizeof body) != sizeof body) {
         return 0;
     }
-    return layout == 1 ? WriteMetadata(lead, chunks, true, out, buffer) : 1;
+    return layout == 1 ? WriteMetadata(lead, chunks, true, out, buffer, cancel) : 1;
 }
 
 int WritePadChunk(CWaveFile& out, int layout)
@@ -176,9 +179,10 @@ int WritePadChunk(CWaveFile& out, int layout)
     return out.WriteChunkHeader(CK_PAD, padSize) && out.WriteZeros(padSize) == padSize;
 }
 
-int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer)
+int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer,
+                    const CancelFlag* cancel)
 {
-    return layout == 1 ? 1 : WriteMetadata(lead, chunks, false, out, buffer);
+    return layout == 1 ? 1 : WriteMetadata(lead, chunks, false, out, buffer, cancel);
 }
 
 int RewriteBextHistory(CWaveFile& out, const PolyFormat& format)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "job/ConvertJob.h"
 #include "wave/WaveFile.h"
 
 // A chunk of the lead file that the merged file carries, or one to generate (position -1).
@@ -33,8 +34,9 @@ struct PolyFormat {
 // First sample byte of each layout: "VD-BWF 1" and "VD-BWF 2" at 32768, "VD-BWF 3" at 4096.
 int64_t SampleStartOffset(int layout);
 
-// Finds in the lead file what the merged file takes from it.
-void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks);
+// Finds in the lead file what the merged file takes from it. A lead of many chunks takes a
+// while: a nonzero cancel flag ends the search early (the caller then stops).
+void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cancel);
 
 // Bytes from the start of the file to the end of the chunks before the pad chunk.
 uint64_t HeadBytes(const LeadChunks& chunks, int layout);
@@ -43,16 +45,18 @@ uint64_t TailBytes(const LeadChunks& chunks, int layout);
 // Position of the first sample byte after a head of headBytes.
 uint64_t FirstSampleAt(uint64_t headBytes, int layout);
 
-// RIFF header, bext, fmt and, for layout 1, the metadata chunks. 1 when all were stored.
+// RIFF header, bext, fmt and, for layout 1, the metadata chunks. 1 when all were stored; 0
+// also when the cancel flag was found nonzero between two chunk copies.
 int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, CWaveFile& out,
-                    uint8_t* buffer);
+                    uint8_t* buffer, const CancelFlag* cancel);
 
 // A pad chunk that makes the data chunk's first sample land on the layout's offset, when
 // there is room for its header. 1 when stored (or when none was due).
 int WritePadChunk(CWaveFile& out, int layout);
 
 // For layouts 2 and 3, the metadata chunks behind the samples (never an iXML).
-int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer);
+int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer,
+                    const CancelFlag* cancel);
 
 // Makes an 858-byte bext's coding history describe the merged file. 1 unless a write failed.
 int RewriteBextHistory(CWaveFile& out, const PolyFormat& format);

@@ -37,13 +37,13 @@ uint64_t PlannedFileSize(const LeadChunks& chunks, int layout, const PolyFormat&
     return FirstSampleAt(HeadBytes(chunks, layout), layout) + storedSampleBytes + TailBytes(chunks, layout);
 }
 
-// The data chunk's size covers the samples and the zeros that round them up to 2048 bytes.
-int FinishDataChunk(CWaveFile& out, int64_t dataPosition)
+// The data chunk's size covers the samples and the silence that rounds them up to 2048 bytes.
+int FinishDataChunk(CWaveFile& out, int64_t dataPosition, uint8_t silence)
 {
     const int64_t end = out.Tell();
     const auto sampleBytes = static_cast<uint32_t>(end - (dataPosition + 8));
     const uint32_t zeros = sampleBytes % kBlockSize == 0 ? 0 : kBlockSize - sampleBytes % kBlockSize;
-    if (out.WriteZeros(zeros) != zeros) {
+    if (out.WriteFill(silence, zeros) != zeros) {
         return 0;
     }
     uint8_t size[4];
@@ -53,8 +53,8 @@ int FinishDataChunk(CWaveFile& out, int64_t dataPosition)
 }
 
 // Writes the poly file from an open, checked set; replace: the user agreed to delete what is at outPath.
-MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int layout, const char* stem,
-                          IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel)
+MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int layout, const char* srcFolder,
+                          const char* stem, IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel)
 {
     const SourceFormat& lead = set.LeadFormat();
     PolyFormat format;
@@ -66,7 +66,10 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     const uint32_t dataBytes = set.DataBytes();
 
     LeadChunks chunks;
-    FindLeadChunks(set.Lead(), &chunks);
+    FindLeadChunks(set.Lead(), &chunks, cancel);
+    if (cancel->load(std::memory_order_relaxed) != 0) {
+        return {{JobResult::Cancelled, ""}, {}};
+    }
     if (PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize) {
         return Failed(FileMessage(outPath, merge_text::kMergedTooLarge));
     }
@@ -78,7 +81,17 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     if (!out.CreateNew(outPath)) {
         return Failed(DescribeCreateFailure(outPath));
     }
+    auto cancelled = [&]() -> MergeResult {
+        out.Close();
+        platform::DeleteFileAt(outPath);
+        statusLine2->SetText(FinishStatus(stem).c_str());
+        return {{JobResult::Cancelled, ""}, {}};
+    };
+    // A copy of the lead's chunks stops short when the user cancels between two chunks.
     auto abandon = [&]() {
+        if (cancel->load(std::memory_order_relaxed) != 0) {
+            return cancelled();
+        }
         const int errorCode = out.ErrorCode();
         out.Close();
         platform::DeleteFileAt(outPath);
@@ -86,7 +99,7 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     };
 
     uint8_t buffer[kBlockSize];
-    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, out, buffer) || !WritePadChunk(out, layout)) {
+    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, out, buffer, cancel) || !WritePadChunk(out, layout)) {
         return abandon();
     }
     progress->SetRange(0, dataBytes);
@@ -101,16 +114,12 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
         }
     }
     int failedChannel = 0;
-    switch (InterleaveSamples(sources, format.channels, format.bytesPerSample, dataBytes, out, progress, cancel,
-                              &failedChannel)) {
+    switch (InterleaveSamples(sources, format.channels, format.bytesPerSample, lead.silence, dataBytes, out, progress,
+                              cancel, &failedChannel)) {
     case SampleRun::Done:
         break;
-    case SampleRun::Cancelled: {
-        out.Close();
-        platform::DeleteFileAt(outPath);
-        statusLine2->SetText(FinishStatus(stem).c_str());
-        return {{JobResult::Cancelled, ""}, {}};
-    }
+    case SampleRun::Cancelled:
+        return cancelled();
     case SampleRun::WriteFailed:
         return abandon();
     case SampleRun::ReadFailed: {
@@ -119,8 +128,9 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
         return Failed(FileMessage(set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
     }
     }
-    if (!FinishDataChunk(out, dataPosition) || !WriteTailChunks(set.Lead(), chunks, layout, out, buffer) ||
-        !RewriteBextHistory(out, format) || out.HasWriteError()) {
+    if (!FinishDataChunk(out, dataPosition, lead.silence) ||
+        !WriteTailChunks(set.Lead(), chunks, layout, out, buffer, cancel) || !RewriteBextHistory(out, format) ||
+        out.HasWriteError()) {
         return abandon();
     }
     out.Close();
@@ -131,7 +141,12 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
         return Failed(WriteFailureMessage(outPath, errorCode));
     }
     statusLine2->SetText(FinishStatus(stem).c_str());
-    return {{JobResult::Completed, ""}, LengthWarnings(set)};
+    std::vector<std::string> warnings = LengthWarnings(set);
+    const std::vector<std::string> beyond = ChannelFilesBeyondEight(srcFolder, stem);
+    if (!beyond.empty()) {
+        warnings.push_back(FileMessage(outPath, merge_text::ChannelsNotMerged(beyond)));
+    }
+    return {{JobResult::Completed, ""}, warnings};
 }
 
 MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatusLine* statusLine2,
@@ -166,7 +181,7 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     }
     // Any radio other than the first two means "VD-BWF 3".
     const int layout = request.layout == 1 || request.layout == 2 ? request.layout : 3;
-    return WritePolyFile(set, outPath, replace, layout, stem, statusLine2, progress, cancel);
+    return WritePolyFile(set, outPath, replace, layout, request.srcFolder.c_str(), stem, statusLine2, progress, cancel);
 }
 
 }  // namespace

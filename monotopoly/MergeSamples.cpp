@@ -75,8 +75,8 @@ bool Interleave(const ChannelBuffers& channelBytes, uint16_t channels, uint32_t 
 }  // namespace
 
 SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t channels, uint16_t bytesPerSample,
-                            uint32_t dataBytes, CWaveFile& out, IProgressBar* progress, CancelFlag* cancel,
-                            int* failedChannel)
+                            uint8_t silence, uint32_t dataBytes, CWaveFile& out, IProgressBar* progress,
+                            CancelFlag* cancel, int* failedChannel)
 {
     std::array<uint32_t, 8> left{};
     for (uint16_t channel = 0; channel < channels; ++channel) {
@@ -114,7 +114,7 @@ SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t
                 }
                 left[channel] -= got;
             }
-            std::memset(bytes + got, 0, blockBytes - got);
+            std::memset(bytes + got, silence, blockBytes - got);
         }
         if (!Interleave(channelBytes, channels, count, bytesPerSample, block)) {
             return SampleRun::WriteFailed;

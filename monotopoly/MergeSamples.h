@@ -20,6 +20,7 @@ enum class SampleRun { Done, Cancelled, WriteFailed, ReadFailed };
 // Writes dataBytes bytes of every channel, interleaved, at the current position of out.
 // Tests the cancel flag before every block and moves the bar to the bytes done per channel.
 // On ReadFailed, *failedChannel is the index of the source that could not be read.
+// Silent samples, and the samples of a channel after its file's data, are bytes of silence.
 SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t channels, uint16_t bytesPerSample,
-                            uint32_t dataBytes, CWaveFile& out, IProgressBar* progress, CancelFlag* cancel,
-                            int* failedChannel);
+                            uint8_t silence, uint32_t dataBytes, CWaveFile& out, IProgressBar* progress,
+                            CancelFlag* cancel, int* failedChannel);

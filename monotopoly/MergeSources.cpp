@@ -1,11 +1,16 @@
 // Opens the channel files of a mono set and refuses sets whose samples cannot be interleaved.
 #include "monotopoly/MergeSources.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "job/ChunkCopy.h"
 #include "job/MonoPath.h"
 #include "platform/CodePage.h"
+#include "platform/Find.h"
 
 namespace {
 
@@ -139,4 +144,35 @@ std::vector<std::string> LengthWarnings(const MonoSet& set)
         }
     }
     return warnings;
+}
+
+std::vector<std::string> ChannelFilesBeyondEight(const char* srcFolder, const char* stem)
+{
+    const std::size_t stemLength = std::strlen(stem);
+    std::vector<std::pair<long, std::string>> found;
+    platform::ForEachEntry(srcFolder, "*.wav", [&](const platform::FindData& entry) {
+        // <stem>_<n>.wav with n > 8 written without leading zeros, as the split names its files.
+        const std::string name = entry.name;
+        const std::size_t dot = name.rfind('.');
+        if (entry.isDirectory || dot == std::string::npos || name.size() < stemLength + 3 ||
+            name.compare(0, stemLength, stem) != 0 || name[stemLength] != '_') {
+            return true;
+        }
+        const std::string number = name.substr(stemLength + 1, dot - stemLength - 1);
+        if (number.empty() || number.size() > 9 || number[0] == '0' ||
+            number.find_first_not_of("0123456789") != std::string::npos) {
+            return true;
+        }
+        const long channel = std::strtol(number.c_str(), nullptr, 10);
+        if (channel > 8) {
+            found.emplace_back(channel, name);
+        }
+        return true;
+    });
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (const auto& [channel, name] : found) {
+        names.push_back(name);
+    }
+    return names;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "job/SourceFormat.h"
 #include "monotopoly/MergeJob.h"
 #include "platform/Path.h"
-#include "job/SourceFormat.h"
 #include "wave/WaveFile.h"
 
 struct MonoSet {
@@ -35,3 +35,7 @@ int OpenMonoSet(const MergeRequest& request, const char* outPath, MonoSet* set, 
 // Warnings for files whose samples do not fill the merged length exactly: a truncated
 // data chunk, a channel shorter or longer than the lead.
 std::vector<std::string> LengthWarnings(const MonoSet& set);
+
+// The names of srcFolder's channel files of stem beyond channel 8 (<stem>_9.wav, <stem>_10.wav,
+// ...), in channel order: the merge takes channels 1 to 8 only, and says so.
+std::vector<std::string> ChannelFilesBeyondEight(const char* srcFolder, const char* stem);

@@ -78,21 +78,23 @@ public:
             return MonoFileResult::Failed;
         }
         FindSourceBext();
+        m_cancel = cancel;
         if (!CopyHeader() || !WritePadAndDataHeader()) {
-            return Abandon(MonoFileResult::Failed, message);
+            return Abandon(Cancelled() ? MonoFileResult::Cancelled : MonoFileResult::Failed, message);
         }
         const MonoFileResult samples = CopySamples(channelIndex, progress, cancel);
         if (samples != MonoFileResult::Written) {
             return Abandon(samples, message);
         }
         if (!FillAndSizeData() || !CopyTrailingChunks() || !PatchFormat() || !RewriteCodingHistory()) {
-            return Abandon(MonoFileResult::Failed, message);
+            return Abandon(Cancelled() ? MonoFileResult::Cancelled : MonoFileResult::Failed, message);
         }
         return Finish(message);
     }
 
 private:
     uint32_t FrameSize() const { return static_cast<uint32_t>(m_format.channels) * m_format.bytesPerSample; }
+    bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed) != 0; }
 
     // Refuses, before anything is created, a mono file that a RIFF file cannot hold.
     bool CheckLimits(std::string* message) const
@@ -217,11 +219,11 @@ private:
                 m_failure = ReadFailure(m_format.dataStart + (total - remaining) + got);
                 return MonoFileResult::Failed;
             }
-            // A partial last frame still gives one sample per channel, zero where the data ended.
-            // Only the last read can be partial, so only its tail is cleared.
+            // A partial last frame still gives one sample per channel, silence where the data
+            // ended. Only the last read can be partial, so only its tail is filled.
             const uint32_t partial = got % frameSize;
             if (partial != 0) {
-                std::memset(m_in + got, 0, frameSize - partial);
+                std::memset(m_in + got, m_format.silence, frameSize - partial);
             }
             const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
             if (m_fill + produced > kBlockSize && !FlushSamples()) {
@@ -241,8 +243,9 @@ private:
 
     bool FillAndSizeData()
     {
+        // The fill is silence of the samples' own coding, so a player hears no click.
         const uint32_t zeros = ZeroFillFor(m_sampleBytes);
-        if (m_mono.WriteZeros(zeros) != zeros) {
+        if (m_mono.WriteFill(m_format.silence, zeros) != zeros) {
             return false;
         }
         uint8_t size[4];
@@ -256,6 +259,10 @@ private:
     bool CopyChunks(int64_t position, int64_t end)
     {
         while (position < end) {
+            // A source can hold a million small chunks: the user may stop between any two.
+            if (Cancelled()) {
+                return false;
+            }
             uint8_t header[kChunkHeaderSize];
             const bool whole = end - position >= kChunkHeaderSize &&
                                m_source.Seek(position, platform::kSeekBegin) == position &&
@@ -343,6 +350,7 @@ private:
     int64_t m_monoBextPosition = -1;
     uint64_t m_sampleBytes = 0;
     uint32_t m_fill = 0;
+    CancelFlag* m_cancel = nullptr;
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
     uint8_t m_in[kBlockSize];
     uint8_t m_out[kBlockSize];

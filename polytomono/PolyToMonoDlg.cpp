@@ -133,12 +133,16 @@ void CPolyToMonoDlg::ShowFolder(const char* folder)
     // A folder over the path limit is not cut: a cut path would name another folder.
     const bool fits = platform::CopyPath(m_szSrcFolder, folder != nullptr ? folder : "") != 0;
     m_listFile.DeleteAllItems();
+    m_fileNames.clear();
     ShowChannels(-1);
     if (!fits) return;
     for (const WaveListRow& row : ScanWaveFolder(m_szSrcFolder)) {
         const std::array<std::string, 5> texts = WaveListTexts(row);
         const int item = m_listFile.InsertItem(m_listFile.GetItemCount(), texts[0].c_str());
         if (item < 0) continue;
+        // Rows are appended in order, so the row number indexes the names.
+        m_fileNames.resize(static_cast<std::size_t>(item) + 1);
+        m_fileNames[static_cast<std::size_t>(item)] = row.fileName;
         for (int column = 1; column < static_cast<int>(texts.size()); ++column) {
             m_listFile.SetItemText(item, column, texts[column].c_str());
         }
@@ -148,20 +152,23 @@ void CPolyToMonoDlg::ShowFolder(const char* folder)
 
 void CPolyToMonoDlg::AddSourceRow(int fileRow)
 {
-    char name[platform::kMaxPath + 1];
-    m_listFile.GetItemText(fileRow, 0, name, sizeof name);
-    const std::string path = SourcePath(m_szSrcFolder, name);
+    if (fileRow < 0 || static_cast<std::size_t>(fileRow) >= m_fileNames.size()) return;
+    // The name's bytes, not the row's text: a name that is not valid UTF-8 shows with
+    // replacement characters, and those name no file.
+    const std::string& name = m_fileNames[static_cast<std::size_t>(fileRow)];
+    const std::string path = SourcePath(m_szSrcFolder, name.c_str());
     const int count = m_listSource.GetItemCount();
     for (int row = 0; row < count; ++row) {
-        if (m_listSource.GetItemText(row, kColumnPath) == path) return;
+        const ChannelSelection* record = RecordOf(row);
+        if (record != nullptr && record->filePath == path) return;
     }
     const int item = m_listSource.InsertItem(count, RowNumber(count + 1).c_str());
     if (item < 0) return;
-    m_listSource.SetItemText(item, kColumnName, name);
+    m_listSource.SetItemText(item, kColumnName, name.c_str());
     m_listSource.SetItemText(item, kColumnPath, path.c_str());
 
     const auto mask = static_cast<uint16_t>(m_listFile.GetItemData(fileRow));
-    m_pCur = new ChannelSelection{mask, mask, m_pTail, nullptr};
+    m_pCur = new ChannelSelection{mask, mask, m_pTail, nullptr, name, path};
     if (m_pTail != nullptr) {
         m_pTail->next = m_pCur;
     } else {
@@ -255,17 +262,20 @@ ChannelSelection* CPolyToMonoDlg::RecordOf(int sourceRow) const
     return reinterpret_cast<ChannelSelection*>(m_listSource.GetItemData(sourceRow));
 }
 
-void CPolyToMonoDlg::OnCheckChannel(UINT)
+void CPolyToMonoDlg::OnCheckChannel(UINT id)
 {
     const int row = m_listSource.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0) return;
     ChannelSelection* record = RecordOf(row);
-    if (record == nullptr) return;
-    uint16_t mask = 0;
-    for (int k = 0; k < kChannelBoxes; ++k) {
-        if (m_pCheck[k]->GetCheck() == BST_CHECKED) mask = static_cast<uint16_t>(mask | (1u << k));
+    const int k = static_cast<int>(id) - IDC_CHECK_CH1;
+    if (record == nullptr || k < 0 || k >= kChannelBoxes) return;
+    // Only the clicked box's bit: the channels past 8, which no box shows, keep theirs.
+    const auto bit = static_cast<uint16_t>(1u << k);
+    if (m_pCheck[k]->GetCheck() == BST_CHECKED) {
+        record->selectedMask = static_cast<uint16_t>(record->selectedMask | bit);
+    } else {
+        record->selectedMask = static_cast<uint16_t>(record->selectedMask & ~bit);
     }
-    record->selectedMask = mask;
 }
 
 void CPolyToMonoDlg::ShowChannels(int sourceRow)
@@ -362,8 +372,12 @@ SplitRequest CPolyToMonoDlg::ReadSplitRequest() const
     const int count = m_listSource.GetItemCount();
     for (int row = 0; row < count; ++row) {
         const ChannelSelection* record = RecordOf(row);
-        request.rows.push_back({m_listSource.GetItemText(row, kColumnName), m_listSource.GetItemText(row, kColumnPath),
-                                record != nullptr ? record->selectedMask : uint16_t{0}});
+        if (record == nullptr) {
+            request.rows.push_back(
+                {m_listSource.GetItemText(row, kColumnName), m_listSource.GetItemText(row, kColumnPath), uint16_t{0}});
+            continue;
+        }
+        request.rows.push_back({record->fileName, record->filePath, record->selectedMask});
     }
     request.outFolder = m_szOutFolder;
     return request;

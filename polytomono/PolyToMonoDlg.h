@@ -2,13 +2,16 @@
 // channels, the output folder, and "Convert", which runs the split job.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "job/ConvertJob.h"
 #include "platform/Path.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListCtrl.h"
 #include "polytomono/ChannelSelection.h"
-#include "job/ConvertJob.h"
 
 class CDataExchange;
 struct SplitRequest;
@@ -50,6 +53,7 @@ public:
     ChannelSelection* m_pHead = nullptr;
     ChannelSelection* m_pCur = nullptr;  // working pointer while records are linked and unlinked
     ChannelSelection* m_pTail = nullptr;
+    std::vector<std::string> m_fileNames;  // the File List rows' names as bytes, by row
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

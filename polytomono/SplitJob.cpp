@@ -152,7 +152,7 @@ private:
             return Fail(DescribeOpenFailure(sourcePath));
         }
         std::string message;
-        if (!ReadSourceFormat(m_source, sourcePath, format, &message)) {
+        if (!ReadSourceFormat(m_source, sourcePath, format, &message, SourceUse::Split)) {
             m_source.Close();
             return Fail(message);
         }

@@ -6,10 +6,15 @@
 #include "wave/ByteOrder.h"
 #include "wave/ChunkKind.h"
 
-bool IsUnpaddedChunkId(const uint8_t next[4])
+bool IsPrintableChunkId(const uint8_t id[4])
 {
     const auto printable = [](uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; };
-    return next[0] != 0 && printable(next[0]) && printable(next[1]) && printable(next[2]) && printable(next[3]);
+    return printable(id[0]) && printable(id[1]) && printable(id[2]) && printable(id[3]);
+}
+
+bool IsUnpaddedChunkId(const uint8_t next[4])
+{
+    return IsPrintableChunkId(next);
 }
 
 int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size)
@@ -25,8 +30,8 @@ int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size)
     return read && IsUnpaddedChunkId(next) ? end : end + 1;
 }
 
-ChunkWalk::ChunkWalk(platform::FileHandle file)
-    : m_hFile(file), m_nextPosition(0), m_listEnd(0), m_bOver(file == nullptr)
+ChunkWalk::ChunkWalk(platform::FileHandle file, const std::atomic<int32_t>* cancel)
+    : m_hFile(file), m_nextPosition(0), m_listEnd(0), m_stopPosition(-1), m_cancel(cancel), m_bOver(file == nullptr)
 {
 }
 
@@ -47,12 +52,29 @@ int64_t ChunkWalk::EndOf(int64_t position, uint32_t size)
 
 int ChunkWalk::Next(ChunkHeader* header)
 {
-    if (m_bOver) {
+    if (m_bOver || (m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed) != 0)) {
+        m_bOver = 1;
         return 0;
     }
-    uint8_t id[4] = {};
     const int64_t position = m_nextPosition;
-    if (ReadAt(position, id, 4) == 0) {
+    if (position == 0) {
+        // Anything but a RIFF/WAVE file is given up after its first 12 bytes.
+        uint8_t head[12] = {};
+        if (ReadAt(0, head, 12) != 12 || !IsChunkId(reinterpret_cast<char*>(head), chunk_id::kRiff) ||
+            !IsChunkId(reinterpret_cast<char*>(head + 8), chunk_id::kWave)) {
+            m_bOver = 1;
+            return 0;
+        }
+    }
+    uint8_t id[4] = {};
+    const uint32_t idBytes = ReadAt(position, id, 4);
+    if (idBytes == 0) {
+        m_bOver = 1;
+        return 0;
+    }
+    // Zeros or noise where an ID should stand: no chunk follows that the walk could trust.
+    if (idBytes < 4 || !IsPrintableChunkId(id)) {
+        m_stopPosition = position;
         m_bOver = 1;
         return 0;
     }
@@ -102,6 +124,15 @@ int HeaderMatches(const ChunkHeader& header, const char id[4])
         return 0;
     }
     return !IsChunkId(id, chunk_id::kList) || header.kind == HeaderKind::Container;
+}
+
+int64_t WalkStopPosition(platform::FileHandle file)
+{
+    ChunkWalk walk(file);
+    ChunkHeader header;
+    while (walk.Next(&header)) {
+    }
+    return walk.StopPosition();
 }
 
 int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position)

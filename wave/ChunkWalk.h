@@ -1,6 +1,7 @@
 // The walk over a RIFF/WAVE file's chunk headers, shared by the chunk search and the foreign chunk scan.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/File.h"
@@ -18,15 +19,21 @@ struct ChunkHeader {
     HeaderKind kind;
 };
 
-// Walks from position 0. Every step moves at least 4 bytes forward and the walk ends
-// where a read delivers nothing, so it ends on any content: sizes of 0xFFFFFFFF, chunks
-// running past the end of the file or past the RIFF size.
+// Walks from position 0. A file that does not begin with "RIFF", size, "WAVE" yields nothing
+// after those 12 bytes; the walk ends where a read delivers nothing and at the first ID that
+// is not four printable characters (zeros, noise), so it ends on any content, however large
+// the file: sizes of 0xFFFFFFFF, chunks running past the end of the file or past the RIFF size.
 class ChunkWalk {
 public:
-    explicit ChunkWalk(platform::FileHandle file);
+    // cancel, when given, ends the walk as soon as it is nonzero.
+    explicit ChunkWalk(platform::FileHandle file, const std::atomic<int32_t>* cancel = nullptr);
 
     // The next header in walk order; 0 when the walk is over.
     int Next(ChunkHeader* header);
+
+    // Where the walk met bytes that are no chunk ID; -1 while it has not (or when it ended
+    // at the end of the file, or was cancelled).
+    int64_t StopPosition() const { return m_stopPosition; }
 
 private:
     uint32_t ReadAt(int64_t position, uint8_t* bytes, uint32_t count);
@@ -35,8 +42,13 @@ private:
     platform::FileHandle m_hFile;
     int64_t m_nextPosition;
     int64_t m_listEnd;  // end of the LIST/adtl the walk is in; 0 outside one
+    int64_t m_stopPosition;
+    const std::atomic<int32_t>* m_cancel;
     int m_bOver;
 };
+
+// Four printable ASCII characters (0x20 to 0x7E): the only IDs the walk takes for chunks.
+bool IsPrintableChunkId(const uint8_t id[4]);
 
 // 1 when header is the chunk that a search for id means. "LIST" means only a list of
 // form type "adtl": lists of other kinds (INFO) are chunks of no kind of ours.
@@ -54,3 +66,6 @@ int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size)
 
 // Position of the first chunk with this ID in walk order; 0 when the walk finds none.
 int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position);
+
+// Where a whole walk of file meets bytes that are no chunk ID; -1 when it meets none.
+int64_t WalkStopPosition(platform::FileHandle file);

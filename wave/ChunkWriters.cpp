@@ -22,8 +22,9 @@ constexpr const char kBextDescription[] = "fUBITS=\r\nfSCENE=\r\nfTAKE=\r\nfTAPE
                                           "fTRK1=track1\r\nfTRK2=track2\r\nfTRK3=track3\r\nfTRK4=track4\r\n"
                                           "fTRK5=track5\r\nfTRK6=track6\r\nfTRK7=track7\r\nfTRK8=track8\r\nfNOTE= \r\n";
 
-// Written as it stands, "encording" included: the readers of our files know this text.
-constexpr const char kIxmlHead[] = "<?xml version=\"1.0\" encording=\"UTF-8\"?>\r\n"
+// The declaration keeps the length of the one our files always had (a space before "?>"),
+// so every size and offset of the chunk stays as it was.
+constexpr const char kIxmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
                                    "<BWFXML>\r\n"
                                    "<PROJECT></PROJECT>\r\n"
                                    "<SCENE></SCENE>\r\n"

@@ -1,5 +1,6 @@
 // The foreign chunk list: chunks of kinds we do not handle, found by one walk, each with its position.
 #include <cstring>
+#include <vector>
 
 #include "wave/ChunkWalk.h"
 #include "wave/WaveFile.h"
@@ -32,70 +33,48 @@ bool IsForeign(const ChunkHeader& header)
 
 }  // namespace
 
-int CWaveFile::ScanForeignChunks()
+int CWaveFile::ScanForeignChunks(const std::atomic<int32_t>* cancel)
 {
     ClearForeignChunks();
-    // Positions of the last "data", "cue " and LIST/adtl met; 0 when there is none.
+    // Positions of the last "data", "cue " and "LIST" (of any form type) met; 0 when there is none.
     int64_t dataPosition = 0;
     int64_t cuePosition = 0;
-    int64_t adtlListPosition = 0;
-    ChunkWalk walk(m_hFile);
+    int64_t listPosition = 0;
+    ChunkWalk walk(m_hFile, cancel);
     ChunkHeader header;
     while (walk.Next(&header)) {
-        if (header.kind == HeaderKind::Container) {
-            if (IsChunkId(header.id, chunk_id::kList)) {
-                adtlListPosition = header.position;
-            }
-            continue;
-        }
         if (header.kind == HeaderKind::Cut) {
             break;
+        }
+        if (IsChunkId(header.id, chunk_id::kList)) {
+            listPosition = header.position;
+        }
+        if (header.kind == HeaderKind::Container) {
+            continue;
         }
         if (IsChunkId(header.id, chunk_id::kData)) {
             dataPosition = header.position;
         } else if (IsChunkId(header.id, chunk_id::kCue)) {
             cuePosition = header.position;
         } else if (IsForeign(header)) {
-            AppendForeignChunk(header.id, header.size, header.position);
+            m_foreignChunks.push_back(
+                {{header.id[0], header.id[1], header.id[2], header.id[3]}, header.size, header.position});
         }
     }
-    // Where cue points and labels all lie ahead of the samples, what follows the samples
-    // is taken to belong to them and is not carried over; otherwise every chunk stays.
-    if (cuePosition < dataPosition && adtlListPosition < dataPosition) {
-        int index = 0;
-        while (index < m_nForeignCount) {
-            if (ForeignChunkAt(index)->position > dataPosition) {
-                RemoveForeignChunk(index);
-            } else {
-                ++index;
-            }
-        }
+    // Where cue points and lists all lie ahead of the samples, what follows the samples is
+    // taken to belong to them and is not carried over; otherwise every chunk stays.
+    if (cuePosition < dataPosition && listPosition < dataPosition) {
+        std::erase_if(m_foreignChunks, [&](const ForeignChunk& chunk) { return chunk.position > dataPosition; });
     }
-    return m_nForeignCount;
+    return static_cast<int>(m_foreignChunks.size());
 }
 
-void CWaveFile::AppendForeignChunk(const char id[4], uint32_t size, int64_t position)
+const ForeignChunk* CWaveFile::ForeignChunkAt(int index) const
 {
-    auto* record = new ForeignChunk{{id[0], id[1], id[2], id[3]}, size, position, nullptr};
-    if (m_pForeignTail == nullptr) {
-        m_pForeignHead = record;
-    } else {
-        m_pForeignTail->next = record;
-    }
-    m_pForeignTail = record;
-    ++m_nForeignCount;
-}
-
-ForeignChunk* CWaveFile::ForeignChunkAt(int index) const
-{
-    if (index < 0 || index >= m_nForeignCount) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_foreignChunks.size()) {
         return nullptr;
     }
-    ForeignChunk* record = m_pForeignHead;
-    for (int step = 0; step < index; ++step) {
-        record = record->next;
-    }
-    return record;
+    return &m_foreignChunks[static_cast<std::size_t>(index)];
 }
 
 int CWaveFile::GetForeignChunk(int index, char id[4], uint32_t* size)
@@ -121,30 +100,12 @@ int CWaveFile::GetForeignChunkPosition(int index, int64_t* position)
 
 void CWaveFile::RemoveForeignChunk(int index)
 {
-    if (index < 0 || index >= m_nForeignCount) {
-        return;
+    if (ForeignChunkAt(index) != nullptr) {
+        m_foreignChunks.erase(m_foreignChunks.begin() + index);
     }
-    ForeignChunk* previous = index == 0 ? nullptr : ForeignChunkAt(index - 1);
-    ForeignChunk* record = previous == nullptr ? m_pForeignHead : previous->next;
-    if (previous == nullptr) {
-        m_pForeignHead = record->next;
-    } else {
-        previous->next = record->next;
-    }
-    if (m_pForeignTail == record) {
-        m_pForeignTail = previous;
-    }
-    delete record;
-    --m_nForeignCount;
 }
 
 void CWaveFile::ClearForeignChunks()
 {
-    while (m_pForeignHead != nullptr) {
-        ForeignChunk* next = m_pForeignHead->next;
-        delete m_pForeignHead;
-        m_pForeignHead = next;
-    }
-    m_pForeignTail = nullptr;
-    m_nForeignCount = 0;
+    m_foreignChunks.clear();
 }

@@ -1,5 +1,6 @@
-// Raw transfers at the current position: Read, and Write / WriteZeros in blocks of at most 2048 bytes.
+// Raw transfers at the current position: Read, and Write / WriteZeros / WriteFill in blocks of at most 2048 bytes.
 #include <cstdint>
+#include <cstring>
 
 #include "wave/WaveFile.h"
 
@@ -53,4 +54,14 @@ uint32_t CWaveFile::WriteZeros(uint32_t count)
     }
     const uint8_t zeros[kMaxWriteBlock] = {};
     return WriteInBlocks(m_hFile, zeros, count, false);
+}
+
+uint32_t CWaveFile::WriteFill(uint8_t value, uint32_t count)
+{
+    if (m_hFile == nullptr || m_nReadOnly != 0) {
+        return 0;
+    }
+    uint8_t block[kMaxWriteBlock];
+    std::memset(block, value, sizeof block);
+    return WriteInBlocks(m_hFile, block, count, false);
 }

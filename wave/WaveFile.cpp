@@ -26,15 +26,7 @@ bool HasWaveExtension(const char* path)
     return dot != nullptr && (std::strcmp(dot + 1, "wav") == 0 || std::strcmp(dot + 1, "WAV") == 0);
 }
 
-CWaveFile::CWaveFile()
-    : m_hFile(nullptr),
-      m_nReadOnly(0),
-      m_chunkPos{},
-      m_nForeignCount(0),
-      m_pForeignHead(nullptr),
-      m_pForeignTail(nullptr),
-      m_nWriteError(0),
-      m_nErrorCode(0)
+CWaveFile::CWaveFile() : m_hFile(nullptr), m_nReadOnly(0), m_chunkPos{}, m_nWriteError(0), m_nErrorCode(0)
 {
     ResetChunkTable();
 }
@@ -262,12 +254,32 @@ int CWaveFile::ReadFormat(uint16_t* channels, uint16_t* bitsPerSample, uint32_t*
 int CWaveFile::GetChunkMask()
 {
     ResetChunkTable();
+    if (m_hFile == nullptr) {
+        return 0;
+    }
+    // The first header of each kind in walk order is what a search for that kind finds, so a
+    // single walk records them all, however many chunks the file has.
     int mask = 0;
-    for (int index = 0; index < kChunkKindCount; ++index) {
-        const int kind = 1 << index;
-        if (SeekChunk(kind, 0)) {
-            mask |= kind;
+    ChunkWalk walk(m_hFile);
+    ChunkHeader header;
+    while (walk.Next(&header) && mask != (1 << kChunkKindCount) - 1) {
+        for (int index = 0; index < kChunkKindCount; ++index) {
+            const int kind = 1 << index;
+            if ((mask & kind) == 0 && HeaderMatches(header, ChunkKindId(kind))) {
+                mask |= kind;
+                m_chunkPos[index] = header.position;
+            }
         }
     }
+    if ((mask & CK_IXML) != 0) {
+        Seek(m_chunkPos[ChunkKindIndex(CK_IXML)], platform::kSeekBegin);
+    } else {
+        Seek(0, platform::kSeekEnd);
+    }
     return mask;
+}
+
+int64_t CWaveFile::WalkStopPosition()
+{
+    return m_hFile != nullptr ? ::WalkStopPosition(m_hFile) : -1;
 }

@@ -1,7 +1,9 @@
 // CWaveFile: one RIFF/WAVE file opened for reading or created for writing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "platform/File.h"
 #include "wave/ChunkKind.h"
@@ -10,7 +12,6 @@ struct ForeignChunk {
     char id[4];
     uint32_t size;  // the chunk's size field as found
     int64_t position;  // position of the chunk's ID
-    ForeignChunk* next;
 };
 
 // 1 when the path's extension is exactly "wav" or "WAV", the names the wave files take.
@@ -45,7 +46,12 @@ public:
     int SetChunkSize(int kind, uint32_t size);
     // 0 also when fewer than the 16 bytes that hold the three fields are in the file.
     int ReadFormat(uint16_t* channels, uint16_t* bitsPerSample, uint32_t* sampleRate);
+    // One walk records the first chunk of every kind; the file is left on the "iXML" ID if
+    // there is one, else at its end.
     int GetChunkMask();
+    // Where a walk from the start meets bytes that are no chunk ID (the walk ends there); -1
+    // when it meets none. For messages about chunks that were not found.
+    int64_t WalkStopPosition();
 
     // 1 when the file begins with "RIFF" <size> "WAVE"; RF64 and anything else give 0.
     int IsRiffWave();
@@ -76,10 +82,14 @@ public:
     uint32_t Read(void* buffer, uint32_t count);
     uint32_t Write(const void* buffer, uint32_t count);
     uint32_t WriteZeros(uint32_t count);
+    // count bytes of value: the silence of samples whose silence is not zero.
+    uint32_t WriteFill(uint8_t value, uint32_t count);
 
     // Foreign chunk list: chunks of kinds we do not handle (lists of form types other than
     // "adtl" among them), in file order, each with its own position.
-    int ScanForeignChunks();
+    // A cancel flag, when given, ends the walk early once it is nonzero (the list then holds
+    // what was found so far).
+    int ScanForeignChunks(const std::atomic<int32_t>* cancel = nullptr);
     int GetForeignChunk(int index, char id[4], uint32_t* size);
     // Position of the entry's ID in the file, so a chunk is copied from its own place.
     int GetForeignChunkPosition(int index, int64_t* position);
@@ -94,15 +104,12 @@ private:
     int WriteLE32Field(uint32_t value);
     int64_t BeginChunk(const char id[4], uint32_t placeholderSize);
     int PatchSizeAt(int64_t bodyStart, int64_t bodyEnd);
-    void AppendForeignChunk(const char id[4], uint32_t size, int64_t position);
-    ForeignChunk* ForeignChunkAt(int index) const;
+    const ForeignChunk* ForeignChunkAt(int index) const;
 
     platform::FileHandle m_hFile;
     int32_t m_nReadOnly;
     int64_t m_chunkPos[kChunkKindCount];
-    int32_t m_nForeignCount;
-    ForeignChunk* m_pForeignHead;
-    ForeignChunk* m_pForeignTail;
+    std::vector<ForeignChunk> m_foreignChunks;  // file order; reached by index in constant time
     int32_t m_nWriteError;  // of the file last closed
     int32_t m_nErrorCode;
 };

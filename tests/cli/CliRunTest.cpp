@@ -1,7 +1,15 @@
 // trackmason-cli as a process: exit statuses, the overwrite rules and the listings.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include <array>
 #include <cstdio>
@@ -99,6 +107,134 @@ TEST_F(CliRun, ReportsFailuresAndBadUsage)
 
     EXPECT_EQ(RunCli("merge --out " + Quoted(out) + " onlyfolder").status, 2);
     EXPECT_EQ(RunCli("--version").out, "trackmason-cli 2.10\n");
+}
+
+// A channel that a file does not have is an error naming the file and its count, found before
+// any file is written.
+TEST_F(CliRun, ChannelsAFileDoesNotHaveAreAnError)
+{
+    struct Case {
+        const char* channels;
+        int missing;
+    };
+    const std::string second = folder.File("second.wav");
+    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(8, 16, 48000)).DataFrames(100).WriteTo(second));
+    // The 8-channel file comes first and has every channel asked for; the 4-channel one does not.
+    for (const Case& c : {Case{"9", 9}, Case{"5", 5}, Case{"2,7", 7}}) {
+        const std::string files = c.missing > 8 ? Quoted(source) : Quoted(second) + " " + Quoted(source);
+        RunResult run = RunCli("split --channels " + std::string(c.channels) + " --out " + Quoted(out) + " " + files);
+        EXPECT_EQ(run.status, 1) << c.channels;
+        EXPECT_EQ(run.out, source + "\n\nThe file holds 4 channels, so it has no channel " + std::to_string(c.missing) +
+                               "; nothing was written.\n")
+            << c.channels;
+        EXPECT_TRUE(std::filesystem::is_empty(out)) << c.channels;
+    }
+}
+
+// list and sets of a folder that cannot be listed say so and fail.
+TEST_F(CliRun, ListAndSetsOfAFolderThatCannotBeReadFail)
+{
+    const std::string plainFile = folder.File("plain.txt");
+    ASSERT_TRUE(testsupport::WriteFileBytes(plainFile, {1}));
+    struct Case {
+        std::string folder;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{folder.File("missing"), "No such file or directory"}, Case{plainFile, "Not a directory"}}) {
+        for (const char* verb : {"list", "sets"}) {
+            RunResult run = RunCli(std::string(verb) + " " + Quoted(c.folder));
+            EXPECT_EQ(run.status, 1) << verb << " " << c.folder;
+            EXPECT_EQ(run.out, c.folder + "\n\nThe folder cannot be listed: " + c.reason + ".\n") << verb;
+        }
+    }
+}
+
+// Each record is one line: a tab, a line feed and a backslash in a name are escaped, other
+// bytes (a lone 0xFF here) pass as they are.
+TEST_F(CliRun, NamesWithTabsNewlinesAndBackslashesStayOneRecordALine)
+{
+    struct Case {
+        std::string stem;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"a\tb", "a\\tb"},
+        {"line\nfake\t1,2", "line\\nfake\\t1,2"},
+        {"back\\slash", "back\\\\slash"},
+        {"raw\xFF"
+         "byte",
+         "raw\xFF"
+         "byte"},
+    };
+    for (const Case& c : cases) {
+        const std::string sets = folder.MakeFolder("sets" + std::to_string(&c - cases));
+        ASSERT_TRUE(
+            WaveBuilder().Fmt(WaveFormat::Pcm(1, 16, 48000)).DataFrames(10).WriteTo(sets + "/" + c.stem + "_2.wav"));
+        RunResult listed = RunCli("sets " + Quoted(sets));
+        EXPECT_EQ(listed.status, 0);
+        EXPECT_EQ(listed.out, c.written + "\t2\n");
+
+        const std::string files = folder.MakeFolder("files" + std::to_string(&c - cases));
+        ASSERT_TRUE(
+            WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(10).WriteTo(files + "/" + c.stem + ".wav"));
+        listed = RunCli("list " + Quoted(files));
+        EXPECT_EQ(listed.status, 0);
+        EXPECT_EQ(listed.out, c.written + ".wav\t2\t16\t48000\t1KB\t3\n");
+    }
+}
+
+// Ctrl-C while the overwrite question waits on a terminal: cancelled (130), the old file kept.
+TEST_F(CliRun, InterruptAtTheQuestionExitsWith130)
+{
+    ASSERT_EQ(RunCli("split --out " + Quoted(out) + " " + Quoted(source)).status, 0);
+    const auto before = testsupport::ReadFileBytes(out + "/take/take_1.wav");
+
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string terminalName = ptsname(terminal);
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int input = open(terminalName.c_str(), O_RDWR);
+        dup2(input, STDIN_FILENO);
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        execl(TM_CLI_PATH, TM_CLI_PATH, "split", "--out", out.c_str(), source.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+    std::string said;
+    char buffer[256];
+    ssize_t got = 0;
+    while (said.find("[y/N] ") == std::string::npos && (got = read(errors[0], buffer, sizeof buffer)) > 0) {
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    ASSERT_NE(said.find("[y/N] "), std::string::npos) << said;
+    // The prompt is out; give the tool a moment to reach its read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(kill(child, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(errors[0]);
+    close(terminal);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(testsupport::ReadFileBytes(out + "/take/take_1.wav"), before);
+}
+
+// --help says how names are written.
+TEST_F(CliRun, HelpTellsHowNamesAreEscaped)
+{
+    RunResult help = RunCli("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("a tab, a line feed\n       and a backslash in a name are written as \\t, \\n and \\\\."),
+              std::string::npos)
+        << help.out;
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ inline std::vector<uint8_t> MonoSamples(const WaveFormat& format, uint32_t frame
 // The merged samples as they must stand: frame by frame, channels 1..N, silence where a
 // channel has no bytes (absent file, or past the end of its data).
 inline std::vector<uint8_t> Interleaved(const std::array<std::vector<uint8_t>, 8>& channels, uint16_t channelCount,
-                                        uint16_t bytesPerSample, uint32_t dataBytes)
+                                        uint16_t bytesPerSample, uint32_t dataBytes, uint8_t silence = 0)
 {
     const uint32_t frames = (dataBytes + bytesPerSample - 1) / bytesPerSample;
     std::vector<uint8_t> bytes;
@@ -142,7 +142,7 @@ inline std::vector<uint8_t> Interleaved(const std::array<std::vector<uint8_t>, 8
             for (uint16_t k = 0; k < bytesPerSample; ++k) {
                 const std::size_t at = static_cast<std::size_t>(frame) * bytesPerSample + k;
                 const bool inData = at < dataBytes && at < channels[channel].size();
-                bytes.push_back(inData ? channels[channel][at] : 0);
+                bytes.push_back(inData ? channels[channel][at] : silence);
             }
         }
     }

@@ -365,3 +365,60 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace mergetest
+
+namespace mergetest {
+namespace {
+
+// Channel files past 8 (a 16-channel split writes _9 to _16) are named after the merge.
+struct BeyondEightCase {
+    const char* name;
+    std::vector<std::string> extraFiles;  // in the source folder, beside take_1.wav and take_2.wav
+    std::string warning;  // the reason in the one report after the merge; empty: no report
+};
+
+class ChannelsBeyondEight : public MergeJobTest, public ::testing::WithParamInterface<BeyondEightCase> {};
+
+TEST_P(ChannelsBeyondEight, AreNamedAfterTheMerge)
+{
+    const BeyondEightCase& c = GetParam();
+    WriteMonoChannel(1, WaveFormat::Pcm(1, 16, 48000), 100);
+    WriteMonoChannel(2, WaveFormat::Pcm(1, 16, 48000), 100);
+    for (const std::string& name : c.extraFiles) {
+        ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(1, 16, 48000)).DataFrames(100).WriteTo(src + "/" + name));
+    }
+    const MergeRun run = Run(Channels({1, 2}));
+    ASSERT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
+    if (c.warning.empty()) {
+        EXPECT_TRUE(run.reports.empty());
+    } else {
+        EXPECT_EQ(run.reports, std::vector<std::string>{OutputPath() + "\r\n\r\n" + c.warning});
+    }
+    EXPECT_EQ(LE16At(Output(), 12 + 866 + 10), 2) << "channels 1 and 2 are merged all the same";
+}
+
+std::vector<std::string> SixteenChannelNames()
+{
+    std::vector<std::string> names;
+    for (int n = 16; n >= 3; --n) {
+        names.push_back("take_" + std::to_string(n) + ".wav");
+    }
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, ChannelsBeyondEight,
+    ::testing::Values(
+        BeyondEightCase{"NoneBeyondEight", {"take_8.wav"}, ""},
+        BeyondEightCase{"NineToSixteen", SixteenChannelNames(),
+                        "The set also holds take_9.wav, take_10.wav, take_11.wav, take_12.wav, take_13.wav, "
+                        "take_14.wav, take_15.wav, take_16.wav, which were not merged: a merged file holds channels "
+                        "1 to 8 only."},
+        BeyondEightCase{"OnlyTwelve",
+                        {"take_12.wav"},
+                        "The set also holds take_12.wav, which was not merged: a merged file holds channels 1 to 8 "
+                        "only."},
+        BeyondEightCase{"NamesOfNoChannelPastEight", {"take_09.wav", "takes_9.wav", "take_9b.wav", "take_x.wav"}, ""}),
+    CaseName());
+
+}  // namespace
+}  // namespace mergetest

@@ -113,3 +113,69 @@ INSTANTIATE_TEST_SUITE_P(Recorders, RealMonoSet,
 
 }  // namespace
 }  // namespace mergetest
+
+#include "polytomono/SplitJob.h"
+
+namespace mergetest {
+namespace {
+
+// The chunk with this ID; for "LIST", the one of form type INFO (the merge adds a LIST/adtl).
+WrittenChunk Carried(const ChunkWalkResult& walk, const std::vector<uint8_t>& file, const std::string& id)
+{
+    for (const WrittenChunk& chunk : walk.chunks) {
+        if (chunk.id == id && (id != "LIST" || testsupport::TextAt(file, chunk.position + 8, 4) == "INFO")) {
+            return chunk;
+        }
+    }
+    ADD_FAILURE() << "no " << id << " chunk";
+    return {};
+}
+
+// An audio editor's file: its LIST/INFO, DISP and _PMX lie behind the samples. Split, then
+// merged back from its mono files, it keeps them: a LIST of any form type behind the samples
+// keeps every foreign chunk.
+TEST_F(MergeJobTest, AnEditorsInfoDispAndPmxSurviveSplitAndMerge)
+{
+    const std::string fixture = std::string(TM_REAL_FIXTURES) + "/music-metadata/issue-161.wav";
+    if (!std::filesystem::exists(fixture)) {
+        GTEST_SKIP() << "no real recordings at " << fixture;
+    }
+    const std::string copy = temp.MakeFolder("song") + "/song.wav";
+    ASSERT_TRUE(testsupport::CopyFileTo(fixture, copy));
+    const std::vector<uint8_t> original = testsupport::ReadFileBytes(copy);
+    const ChunkWalkResult originalWalk = WalkWritten(original);
+
+    RecordingStatus line1;
+    RecordingStatus line2;
+    RecordingProgress progress;
+    CancelFlag cancel{0};
+    const auto ok = [](const std::string&) { return Answer::Ok; };
+    std::vector<std::string> reports;
+    const auto report = [&](const std::string& text) { reports.push_back(text); };
+    ASSERT_EQ(RunSplitJob({{{"song.wav", copy, 0x3}}, src}, &line1, &line2, &progress, &cancel, ok, report).result,
+              JobResult::Completed);
+
+    MergeRequest request;
+    request.hasStem = true;
+    request.stem = "song";
+    request.srcFolder = src + "/song";
+    request.outFolder = out;
+    request.present = Channels({1, 2});
+    for (int layout : {1, 3}) {
+        request.layout = layout;
+        const MergeRun run = RunRequest(request);
+        ASSERT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
+        const std::vector<uint8_t> merged = testsupport::ReadFileBytes(out + "/song.wav");
+        const ChunkWalkResult walk = WalkWritten(merged);
+        for (const char* id : {"LIST", "DISP", "_PMX"}) {
+            const WrittenChunk from = Carried(originalWalk, original, id);
+            const WrittenChunk to = Carried(walk, merged, id);
+            ASSERT_EQ(to.size, from.size) << id << " in layout " << layout;
+            EXPECT_EQ(BytesAt(merged, to.position, to.size + 8), BytesAt(original, from.position, from.size + 8))
+                << id << " in layout " << layout;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mergetest

@@ -55,10 +55,12 @@ TEST_P(MergedSamples, InterleaveTheChannelFilesWithSilenceAndZeroFill)
     const WrittenChunk data = ChunkNamed(walk, "data");
     EXPECT_EQ(data.position + 8, 32768u);
     EXPECT_EQ(data.size, c.dataSize);
-    const std::vector<uint8_t> expected = Interleaved(mono, c.mergedChannels, container, c.frames * container);
+    // 8-bit PCM is unsigned: its silence is 0x80, in the fill and in a channel without a file.
+    const uint8_t silence = container == 1 ? 0x80 : 0;
+    const std::vector<uint8_t> expected = Interleaved(mono, c.mergedChannels, container, c.frames * container, silence);
     EXPECT_EQ(BytesAt(file, data.position + 8, expected.size()), expected);
     const std::vector<uint8_t> fill = BytesAt(file, data.position + 8 + expected.size(), data.size - expected.size());
-    EXPECT_EQ(fill, std::vector<uint8_t>(data.size - expected.size(), 0));
+    EXPECT_EQ(fill, std::vector<uint8_t>(data.size - expected.size(), silence));
 
     testsupport::SndfileAudio audio;
     std::string error;
@@ -69,7 +71,8 @@ TEST_P(MergedSamples, InterleaveTheChannelFilesWithSilenceAndZeroFill)
     const std::size_t channelBytes = std::size_t{c.frames} * container;
     for (uint16_t channel = 0; channel < c.mergedChannels; ++channel) {
         const std::vector<uint8_t> read = BytesAt(audio.channelBytes[channel], 0, channelBytes);
-        const std::vector<uint8_t> want = mono[channel].empty() ? std::vector<uint8_t>(channelBytes, 0) : mono[channel];
+        const std::vector<uint8_t> want = mono[channel].empty() ? std::vector<uint8_t>(channelBytes, silence)
+                                                                : mono[channel];
         EXPECT_EQ(read, want) << "channel " << channel + 1;
     }
 }
@@ -94,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"ExtensibleFloat", {1, 3}, WaveFormat::Extensible(1, 32, 96000, kTagFloat), 200, kTagFloat, 3, 4096},
         SampleCase{"TwentyBitInThreeByteContainers", {1, 2}, TwentyBitInThreeBytes(), 400, kTagPcm, 2, 4096},
         SampleCase{
-            "EightChannelsOfEightBits", {1, 2, 3, 4, 5, 6, 7, 8}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 8, 4096}),
+            "EightChannelsOfEightBits", {1, 2, 3, 4, 5, 6, 7, 8}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 8, 4096},
+        SampleCase{"EightBitsWithSilentChannels", {2, 5}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 5, 2048}),
     CaseName());
 
 struct ProgressCase {

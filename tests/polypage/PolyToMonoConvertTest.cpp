@@ -307,4 +307,34 @@ TEST_F(PolyPageConvertTest, ASourcePathOverTheLimitReachesTheJobWholeAndIsReport
     EXPECT_TRUE(OutputFiles().empty());
 }
 
+// A name that is not valid UTF-8 shows with replacement characters, but the job gets the
+// name's own bytes, so the file is split like any other.
+class PolyPageNameBytesTest : public polypage::PageTest {};
+
+TEST_F(PolyPageNameBytesTest, ANameThatIsNotUtf8IsSplitUnderItsOwnBytes)
+{
+    const std::string stem = "take\xE9";  // Latin-1 e-acute: no UTF-8 sequence
+    const std::string folder = temp.MakeFolder("latin1");
+    const std::string outFolder = temp.MakeFolder("out");
+    WritePoly(folder, stem + ".wav", 2, 16, 300);
+    page.ShowFolder(folder.c_str());
+    ASSERT_EQ(page.m_listFile.GetItemCount(), 1);
+    EXPECT_NE(page.m_listFile.GetItemText(0, 0), stem + ".wav") << "the list shows text, not the bytes";
+
+    ui::test::MessageBoxRecorder boxes;
+    Click(IDC_BUTTON_ALL);
+    ui::test::TypeText(page.m_editOutFolder, outFolder.c_str());
+    Click(IDC_BUTTON_CONVERT);
+
+    EXPECT_TRUE(boxes.Requests().empty());
+    for (int channel = 1; channel <= 2; ++channel) {
+        const std::string mono = outFolder + "/" + stem + "/" + stem + "_" + std::to_string(channel) + ".wav";
+        testsupport::SndfileAudio audio;
+        std::string error;
+        ASSERT_TRUE(testsupport::ReadWithSndfile(mono, &audio, &error, 300)) << mono << ": " << error;
+        EXPECT_EQ(audio.channelBytes[0][0],
+                  testsupport::PatternSample(WaveFormat::Pcm(2, 16, 48000), 0, static_cast<uint16_t>(channel - 1))[0]);
+    }
+}
+
 }  // namespace

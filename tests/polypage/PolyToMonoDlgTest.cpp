@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ProgressDlg.h"
 #include "platform/ui/TestDriver.h"
 #include "res/Resource.h"
-#include "dialogs/ProgressDlg.h"
 #include "tests/polypage/PageFixture.h"
 
 namespace fs = std::filesystem;
@@ -360,6 +360,47 @@ TEST_F(PolyPageTest, AChannelBoxWritesTheSelectedRowsMaskWhichSurvivesRowChanges
     ui::test::Click(page.m_checkCh[1]);
     EXPECT_EQ(SelectedMaskOf(0), 0xFu);
 }
+
+// A box click changes its own bit only: the channels past 8 of a wide file, which no box
+// shows, keep their bits, and a second click gives the bit back.
+struct BoxClickCase {
+    const char* name;
+    uint16_t channels;
+    int box;  // 0-based: CH1 is 0
+    uint16_t afterClick;
+};
+
+void PrintTo(const BoxClickCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PolyPageBoxClickTest : public PolyPageTest, public testing::WithParamInterface<BoxClickCase> {};
+
+TEST_P(PolyPageBoxClickTest, ChangesOnlyItsOwnBitOfTheMask)
+{
+    const BoxClickCase& c = GetParam();
+    const std::string own = temp.MakeFolder("own");
+    WritePoly(own, "wide.wav", c.channels, 16, 8);
+    page.ShowFolder(own.c_str());
+    Click(IDC_BUTTON_ALL);
+    ui::test::ClickListRow(page.m_listSource, 0);
+    const uint16_t all = SelectedMaskOf(0);
+
+    ui::test::Click(page.m_checkCh[c.box]);
+    EXPECT_EQ(SelectedMaskOf(0), c.afterClick);
+    ui::test::Click(page.m_checkCh[c.box]);
+    EXPECT_EQ(SelectedMaskOf(0), all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PolyPageBoxClickTest,
+                         testing::Values(BoxClickCase{"FourteenChannelsCh8", 14, 7, 0x3F7F},
+                                         BoxClickCase{"FourteenChannelsCh1", 14, 0, 0x3FFE},
+                                         BoxClickCase{"SixteenChannelsCh5", 16, 4, 0xFFEF},
+                                         BoxClickCase{"FourChannelsCh3", 4, 2, 0x000B}),
+                         [](const testing::TestParamInfo<BoxClickCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(PolyPageTest, AClickOnEmptySpaceClearsAndDisablesTheBoxes)
 {

@@ -80,6 +80,8 @@ std::vector<SourceCase> SourceCases()
         {"NotRiff", "take.wav", WaveBuilder().FormType("AVI ").Fmt(stereo).DataFrames(10), "not a RIFF/WAVE"},
         {"NoFmt", "take.wav", WaveBuilder().Data({1, 2, 3, 4}), "no fmt chunk"},
         {"NoData", "take.wav", WaveBuilder().Fmt(stereo), "no data chunk"},
+        {"DataBehindZeros", "take.wav", WaveBuilder().Fmt(stereo).Raw(std::vector<uint8_t>(64)).DataFrames(10),
+         "The file has no data chunk: the chunks end at offset 0x24, where the bytes are no chunk ID."},
         {"ZeroChannels", "take.wav", WaveBuilder().Fmt(NoChannels()).Data({1, 2}), "0 channels"},
         {"ZeroBytesPerSample", "take.wav", WaveBuilder().Fmt(FourBits()).Data({1, 2}), "4 bits"},
         {"FrameOver2048Bytes", "take.wav", WaveBuilder().Fmt(HugeFrames()).Data(std::vector<uint8_t>(8192)),

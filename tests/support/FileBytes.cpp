@@ -1,6 +1,9 @@
 // Whole-file reads and writes for tests, and little-endian fields of byte vectors.
 #include "tests/support/FileBytes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,17 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteSparseFile(const std::string& path, const std::vector<uint8_t>& head, int64_t size)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size()) &&
+                    ftruncate(fd, size) == 0;
+    return close(fd) == 0 && ok;
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)

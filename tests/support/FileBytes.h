@@ -12,6 +12,9 @@ namespace testsupport {
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Writes (replaces) the file; false when that fails.
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes (replaces) the file with head and then zeros up to size bytes, the zeros as a hole
+// where the file system has them: gigabytes that cost no disk.
+bool WriteSparseFile(const std::string& path, const std::vector<uint8_t>& head, int64_t size);
 // Copies a file, e.g. a read-only fixture into a temp folder before opening it for writing.
 bool CopyFileTo(const std::string& from, const std::string& to);
 

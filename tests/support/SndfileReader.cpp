@@ -134,4 +134,26 @@ bool ReadWithSndfile(const std::string& path, SndfileAudio* audio, std::string* 
     return true;
 }
 
+bool ReadSndfileShorts(const std::string& path, std::vector<std::vector<int16_t>>* channels, std::string* error)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        *error = sf_strerror(nullptr);
+        return false;
+    }
+    channels->assign(static_cast<std::size_t>(std::max(info.channels, 0)), {});
+    std::vector<int16_t> values(static_cast<std::size_t>(kFramesPerRead * info.channels));
+    sf_count_t got = 0;
+    while ((got = sf_readf_short(file, values.data(), kFramesPerRead)) > 0) {
+        for (sf_count_t frame = 0; frame < got; ++frame) {
+            for (int channel = 0; channel < info.channels; ++channel) {
+                (*channels)[channel].push_back(values[static_cast<std::size_t>(frame * info.channels + channel)]);
+            }
+        }
+    }
+    sf_close(file);
+    return true;
+}
+
 }  // namespace testsupport

@@ -29,4 +29,8 @@ struct SndfileAudio {
 // maxFrames < 0 reads every frame.
 bool ReadWithSndfile(const std::string& path, SndfileAudio* audio, std::string* error, int64_t maxFrames = -1);
 
+// Every frame of path as libsndfile decodes it to 16-bit values, per channel: companded
+// codings (A-law, µ-law) too, which the byte view above does not compare.
+bool ReadSndfileShorts(const std::string& path, std::vector<std::vector<int16_t>>* channels, std::string* error);
+
 }  // namespace testsupport

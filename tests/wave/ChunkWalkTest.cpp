@@ -113,11 +113,12 @@ const WalkCase kWalkCases[] = {
      [](const WaveBuilder& w) { return First(w, "data"); }},
     {"FmtAfterData", [] { return WaveBuilder().DataFrames(5).Fmt(WaveFormat::Pcm(2, 16, 48000)); }, CK_FMT,
      [](const WaveBuilder& w) { return First(w, "fmt "); }},
+    // Given up after its first 12 bytes: without "RIFF", size, "WAVE" no chunk is looked for.
     {"FileWithoutRiffHeader",
      [] {
          return WaveBuilder().NoRiffHeader().Chunk("JUNK", Body(4)).Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(1);
      },
-     CK_DATA, [](const WaveBuilder& w) { return First(w, "data"); }},
+     CK_DATA, [](const WaveBuilder&) { return int64_t{-1}; }},
     {"UpperCasePadIsNotThePadKind",
      [] { return WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).Chunk("PAD ", Body(100, 0)).DataFrames(1); }, CK_PAD,
      [](const WaveBuilder&) { return int64_t{-1}; }},
@@ -138,6 +139,36 @@ const WalkCase kWalkCases[] = {
     {"OddChunkEndingAtEndOfFileWithoutPad",
      [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).DataFrames(1).NoPad(); }, CK_BEXT,
      [](const WaveBuilder&) { return int64_t{-1}; }},
+    {"RiffIdOtherThanRiff",
+     [] { return WaveBuilder().RiffId("RIFX").Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(2); }, CK_FMT,
+     [](const WaveBuilder&) { return int64_t{-1}; }},
+    {"FormTypeOtherThanWave",
+     [] { return WaveBuilder().FormType("AVI ").Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(2); }, CK_FMT,
+     [](const WaveBuilder&) { return int64_t{-1}; }},
+    // Zeros where an ID should stand end the walk: what lies before them is found, nothing after.
+    {"ChunksBeforeZerosStand",
+     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).Raw(Body(64, 0)).DataFrames(2); }, CK_FMT,
+     [](const WaveBuilder& w) { return First(w, "fmt "); }},
+    {"ZerosHideTheChunksBehindThem",
+     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).Raw(Body(64, 0)).DataFrames(2); }, CK_DATA,
+     [](const WaveBuilder&) { return int64_t{-1}; }},
+    {"ControlByteInAnIdEndsTheWalk",
+     [] {
+         return WaveBuilder()
+             .Fmt(WaveFormat::Pcm(2, 16, 48000))
+             .Chunk(std::string_view("ab\x01c", 4), Body(4))
+             .DataFrames(2);
+     },
+     CK_DATA, [](const WaveBuilder&) { return int64_t{-1}; }},
+    {"HighByteInAnIdEndsTheWalk",
+     [] {
+         return WaveBuilder()
+             .Fmt(WaveFormat::Pcm(2, 16, 48000))
+             .DataFrames(2)
+             .Raw(Body(8, 0xC3))
+             .Chunk("iXML", Body(8));
+     },
+     CK_IXML, [](const WaveBuilder&) { return int64_t{-1}; }},
     {"ChunksBeyondTheRiffSizeAreStillFound",
      [] {
          return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 44100)).DataFrames(13).Chunk("iXML", Body(20)).RiffSize(75);
@@ -168,6 +199,28 @@ TEST_P(SeekChunkWalk, LandsOnTheChunkOrReportsItMissing)
 
 INSTANTIATE_TEST_SUITE_P(Files, SeekChunkWalk, testing::ValuesIn(kWalkCases),
                          [](const testing::TestParamInfo<WalkCase>& param) { return std::string(param.param.name); });
+
+// Where the walk gave up, for the message about a chunk it did not find.
+TEST(WalkStopPosition, IsWhereBytesThatAreNoIdStand)
+{
+    struct Case {
+        const char* name;
+        WaveBuilder wave;
+        int64_t stop;  // -1: the walk reaches the end of the file
+    };
+    const WaveFormat format = WaveFormat::Pcm(2, 16, 48000);
+    const Case cases[] = {
+        {"WellFormed", WaveBuilder().Fmt(format).DataFrames(4), -1},
+        {"ZerosAfterFmt", WaveBuilder().Fmt(format).Raw(Body(40, 0)).DataFrames(4), 12 + 8 + 16},
+        {"ControlByteAfterFmt", WaveBuilder().Fmt(format).Chunk(std::string_view("\tXYZ", 4), Body(2)), 12 + 8 + 16},
+        {"ThreeStrayBytesAtTheEnd", WaveBuilder().Fmt(format).Raw({'a', 'b', 'c'}), 12 + 8 + 16},
+        {"NotRiffAtAll", WaveBuilder().NoRiffHeader().Raw(Body(40, 0)), -1},
+    };
+    for (const Case& c : cases) {
+        OpenedWave opened(c.wave);
+        EXPECT_EQ(opened.file.WalkStopPosition(), c.stop) << c.name;
+    }
+}
 
 TEST(SeekChunk, RecordsTheIdPositionNotThePositionWithOffset)
 {

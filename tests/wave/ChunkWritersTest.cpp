@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XmlCheck.h"
 #include "wave/WaveFile.h"
 
 using testsupport::LE32At;
@@ -197,7 +198,7 @@ TEST_F(ChunkWriters, ListHas99LabelsWithPlainIndexes)
 TEST_F(ChunkWriters, IxmlIsTheFixedTextWithEightTracks)
 {
     std::string text =
-        "<?xml version=\"1.0\" encording=\"UTF-8\"?>\r\n<BWFXML>\r\n<PROJECT></PROJECT>\r\n<SCENE></SCENE>\r\n"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<BWFXML>\r\n<PROJECT></PROJECT>\r\n<SCENE></SCENE>\r\n"
         "<TAKE></TAKE>\r\n<TAPE></TAPE>\r\n<FILE_UID>00001</FILE_UID>\r\n<UBITS></UBITS>\r\n<SPEED>\r\n"
         "<NOTE></NOTE>\r\n<MASTER_SPEED></MASTER_SPEED>\r\n<CURRENT_SPEED></CURRENT_SPEED>\r\n"
         "<TIMECODE_RATE></TIMECODE_RATE>\r\n<TIMECODE_FLAG></TIMECODE_FLAG>\r\n</SPEED>\r\n<TRACK_LIST>\r\n"
@@ -216,6 +217,42 @@ TEST_F(ChunkWriters, IxmlIsTheFixedTextWithEightTracks)
     EXPECT_EQ(TextAt(ixml, 0, 4), "iXML");
     EXPECT_EQ(LE32At(ixml, 4), 1542u);
     EXPECT_EQ(TextAt(ixml, 8, 1542), text);
+}
+
+// The whole generated text is one XML document; the declaration keeps its 39 bytes.
+TEST_F(ChunkWriters, IxmlParsesAsXml)
+{
+    const std::vector<uint8_t> ixml = Written([](CWaveFile& file) { return file.WriteIxml(); });
+    ASSERT_EQ(ixml.size(), 1550u);
+    const std::string text = TextAt(ixml, 8, 1542);
+    EXPECT_EQ(text.substr(0, 41), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n");
+    std::string error;
+    EXPECT_TRUE(testsupport::IsWellFormedXml(text, &error)) << error;
+}
+
+// The checker itself: what a parser refuses, it refuses, the declaration we used to write among them.
+TEST(XmlCheck, RefusesWhatAParserRefuses)
+{
+    struct Case {
+        const char* text;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<A><B>x</B><C/></A>\r\n", true},
+        {"<A k='v' l=\"w\">&amp;&#65;</A>", true},
+        {"<?xml version=\"1.0\" encording=\"UTF-8\"?>\r\n<A></A>", false},
+        {"<?xml encoding=\"UTF-8\"?><A/>", false},
+        {"<A><B></A></B>", false},
+        {"<A></A><B></B>", false},
+        {"<A k=v></A>", false},
+        {"<A>&nbsp;</A>", false},
+        {"<A>", false},
+        {"text<A/>", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(testsupport::IsWellFormedXml(c.text, &error), c.wellFormed) << c.text << " " << error;
+    }
 }
 
 // A poly file's worth of generated chunks, walked back: every writer leaves a chunk that

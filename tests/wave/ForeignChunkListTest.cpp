@@ -61,10 +61,13 @@ TEST(ScanForeignChunks, KeepsEverythingWhenAnAdtlListFollowsTheSamples)
     EXPECT_EQ(Scan(wave), (std::vector<ForeignEntry>{Entry(wave, "XYZW", 10), Entry(wave, "ABCD", 4)}));
 }
 
-TEST(ScanForeignChunks, AnInfoListBehindTheSamplesKeepsNothingBehindThem)
+// L is the last LIST of any form type: an INFO list behind the samples keeps every chunk, the
+// list itself (a foreign record, stepped over whole) among them.
+TEST(ScanForeignChunks, AnInfoListBehindTheSamplesKeepsEverything)
 {
     const WaveBuilder wave = BwfWithForeignChunks().List("INFO", WaveBuilder().Chunk("ISFT", Body(6)));
-    EXPECT_EQ(Scan(wave), (std::vector<ForeignEntry>{Entry(wave, "XYZW", 10)}));
+    EXPECT_EQ(Scan(wave), (std::vector<ForeignEntry>{Entry(wave, "XYZW", 10), Entry(wave, "ABCD", 4),
+                                                     Entry(wave, "LIST", 4 + 8 + 6)}));
 }
 
 TEST(ScanForeignChunks, RemovesNothingFromAFileWithoutData)
