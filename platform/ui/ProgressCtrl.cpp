@@ -55,9 +55,15 @@ uint32_t CProgressCtrl::SetPos(uint32_t position)
     const uint32_t lower = m_lower.load(std::memory_order_relaxed);
     const uint32_t upper = m_upper.load(std::memory_order_relaxed);
     const uint32_t kept = Clamp(position, lower, upper);
-    const uint32_t previous = m_position.exchange(kept, std::memory_order_relaxed);
+    // Plain loads and stores: one thread moves the bar, and a job sets a position for every
+    // block it moves, so no locked instruction is spent where nothing changes.
+    const uint32_t previous = m_position.load(std::memory_order_relaxed);
+    m_position.store(kept, std::memory_order_relaxed);
     const int shown = Scaled(kept, lower, upper);
-    if (m_shown.exchange(shown, std::memory_order_relaxed) != shown) ShowValue();
+    if (m_shown.load(std::memory_order_relaxed) != shown) {
+        m_shown.store(shown, std::memory_order_relaxed);
+        ShowValue();
+    }
     return previous;
 }
 
