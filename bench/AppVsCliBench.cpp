@@ -8,13 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "dialogs/ProgressDlg.h"
@@ -27,6 +23,7 @@
 #include "platform/ui/WinApp.h"
 #include "polytomono/PolyToMonoDlg.h"
 #include "res/Resource.h"
+#include "tests/support/OutputTrees.h"
 
 namespace fs = std::filesystem;
 
@@ -57,24 +54,10 @@ double Median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Runs a program with its output thrown away; returns its exit status, -1 when it did not run.
+// Runs a program, its output thrown away; its exit status.
 int RunProgram(const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testsupport::RunProgram(arguments.front(), {arguments.begin() + 1, arguments.end()});
 }
 
 void Check(bool ok, const std::string& what)
@@ -103,24 +86,11 @@ void Warm(const fs::path& folder)
     }
 }
 
-bool SameBytes(const fs::path& a, const fs::path& b)
-{
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    if (!fa || !fb || fs::file_size(a) != fs::file_size(b)) return false;
-    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(fb));
-}
-
-// Every file under one folder has a twin of the same bytes under the other.
+// Both folders hold the same files with the same bytes, and at least one.
 bool SameTrees(const fs::path& left, const fs::path& right)
 {
-    int files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(left)) {
-        if (!entry.is_regular_file()) continue;
-        ++files;
-        if (!SameBytes(entry.path(), right / fs::relative(entry.path(), left))) return false;
-    }
-    return files > 0;
+    const auto files = testsupport::TreeBytes(left.string());
+    return !files.empty() && files == testsupport::TreeBytes(right.string());
 }
 
 // The page's job as the progress dialog runs it, timed from the worker's start to its end.
@@ -180,6 +150,7 @@ void Report(const Case& c)
     std::printf("%-32s %8.3f %8.3f %8.3f %7.2f %7.2f %9.1f\n", c.name.c_str(), Median(c.cli), Median(c.convert),
                 Median(c.job), Median(convertRatios), Median(jobRatios),
                 *std::max_element(c.stall.begin(), c.stall.end()));
+    std::fflush(stdout);
 }
 
 // The Poly to Mono page on a host window, listing a folder, every file in the Source File list.

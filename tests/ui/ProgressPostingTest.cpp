@@ -20,22 +20,12 @@
 #include "res/Resource.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
+#include "tests/ui/ScriptedJob.h"
 
 namespace {
 
-using Script = std::function<void(IStatusLine*, IStatusLine*, IProgressBar*, CancelFlag*)>;
-
-class ScriptedJob : public CConvertJob {
-public:
-    explicit ScriptedJob(Script script) : m_script(std::move(script)) {}
-    void RunConvert(IStatusLine* line1, IStatusLine* line2, IProgressBar* progress, CancelFlag* cancel) override
-    {
-        m_script(line1, line2, progress, cancel);
-    }
-
-private:
-    Script m_script;
-};
+using uitest::ScriptedJob;
+using uitest::WaitOnWorker;
 
 // What the controls show once the dialog has handled the worker's close request.
 struct Shown {
@@ -55,11 +45,6 @@ public:
     }
     Shown shown;
 };
-
-void WaitOnWorker(const std::atomic<bool>& flag)
-{
-    while (!flag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 constexpr int kUpdates = 100'000;
 
