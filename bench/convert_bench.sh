@@ -80,3 +80,16 @@ echo "| job | trackmason s | cat s | ffmpeg s | sox s | cat/tm | ffmpeg/tm | sox
 echo "|---|---|---|---|---|---|---|---|---|"
 echo "| split | $t_split | $t_cat_split | $t_ff_split | $t_sox_split | $(ratio "$t_split" "$t_cat_split") | $(ratio "$t_split" "$t_ff_split") | $(ratio "$t_split" "$t_sox_split") | $m_split |"
 echo "| merge | $t_merge | $t_cat_merge | $t_ff_merge | $t_sox_merge | $(ratio "$t_merge" "$t_cat_merge") | $(ratio "$t_merge" "$t_ff_merge") | $(ratio "$t_merge" "$t_sox_merge") | $m_merge |"
+
+# What --sync adds: each output flushed to the device before its rename, and its folder after.
+tm_split_sync() { rm -rf "$work/out/take"; "$cli" split --quiet --overwrite --sync --out "$work/out" "$poly"; }
+tm_merge_sync() { rm -f "$work/ref/take.wav"; "$cli" merge --quiet --overwrite --sync --out "$work/ref" "$work/out/take" take; }
+if "$cli" --help | grep -q -- --sync; then
+  t_split_sync=$(median tm_split_sync)
+  t_merge_sync=$(median tm_merge_sync)
+  echo
+  echo "| job | trackmason s | with --sync s | --sync/plain |"
+  echo "|---|---|---|---|"
+  echo "| split | $t_split | $t_split_sync | $(ratio "$t_split" "$t_split_sync") |"
+  echo "| merge | $t_merge | $t_merge_sync | $(ratio "$t_merge" "$t_merge_sync") |"
+fi

@@ -37,6 +37,7 @@ CliVerb VerbOf(const char* word)
     if (std::strcmp(word, "merge") == 0) return CliVerb::Merge;
     if (std::strcmp(word, "list") == 0) return CliVerb::List;
     if (std::strcmp(word, "sets") == 0) return CliVerb::Sets;
+    if (std::strcmp(word, "info") == 0) return CliVerb::Info;
     if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0) return CliVerb::Help;
     if (std::strcmp(word, "--version") == 0) return CliVerb::Version;
     return CliVerb::None;
@@ -47,10 +48,11 @@ CliVerb VerbOf(const char* word)
 const char* UsageText()
 {
     return "Usage:\n"
-           "  trackmason-cli split [--channels N,N,...] [--overwrite] [--quiet] --out DIR FILE...\n"
-           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--quiet] --out DIR FOLDER STEM\n"
+           "  trackmason-cli split [--channels N,N,...] [--overwrite] [--sync] [--quiet] --out DIR FILE...\n"
+           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--sync] [--quiet] --out DIR FOLDER STEM\n"
            "  trackmason-cli list FOLDER\n"
            "  trackmason-cli sets FOLDER\n"
+           "  trackmason-cli info [--json] FILE...\n"
            "  trackmason-cli --help | --version\n"
            "\n"
            "split  writes DIR/<stem>/<stem>_<n>.wav for the chosen channels of each poly FILE.\n"
@@ -59,6 +61,12 @@ const char* UsageText()
            "sets   prints the mono sets of FOLDER: stem and present channel numbers.\n"
            "       Both print one line per record, its fields separated by tabs; a tab, a line feed\n"
            "       and a backslash in a name are written as \\t, \\n and \\\\.\n"
+           "info   prints each FILE's format, start timecode, scene, take, tape, note, track names\n"
+           "       and chunks (offset and size); --json: one JSON object per file.\n"
+           "\n"
+           "Each output is written under a hidden temporary name and takes its final name only when\n"
+           "complete, so an old file stays until its new one is whole. --sync flushes each output to\n"
+           "the device before that rename, and its folder after it.\n"
            "\n"
            "Exit status: 0 completed, 1 failed or refused, 2 bad usage, 130 cancelled.\n";
 }
@@ -88,6 +96,10 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             optionsEnded = true;
             continue;
         }
+        if (word == "--json" && parsed.verb == CliVerb::Info) {
+            parsed.json = true;
+            continue;
+        }
         if (!takesOptions) {
             *error = "unknown option '" + word + "'";
             return 0;
@@ -101,6 +113,8 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             parsed.overwrite = true;
         } else if (word == "--quiet") {
             parsed.quiet = true;
+        } else if (word == "--sync") {
+            parsed.sync = true;
         } else if (word == "--out") {
             parsed.outFolder = argv[++i];
         } else if (word == "--channels" && parsed.verb == CliVerb::Split) {
@@ -132,6 +146,12 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
         break;
     case CliVerb::Merge:
         wanted = 2;
+        break;
+    case CliVerb::Info:
+        if (parsed.inputs.empty()) {
+            *error = "info needs at least one FILE";
+            return 0;
+        }
         break;
     case CliVerb::List:
     case CliVerb::Sets:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class CliVerb { None, Help, Version, Split, Merge, List, Sets };
+enum class CliVerb { None, Help, Version, Split, Merge, List, Sets, Info };
 
 struct CliCommand {
     CliVerb verb = CliVerb::None;
@@ -13,8 +13,10 @@ struct CliCommand {
     int layout = 1;  // merge --layout
     bool overwrite = false;
     bool quiet = false;
+    bool sync = false;  // split, merge: each output reaches the device before its rename
+    bool json = false;  // info --json
     std::string outFolder;  // --out
-    std::vector<std::string> inputs;  // split: files; merge: folder, stem; list/sets: folder
+    std::vector<std::string> inputs;  // split: files; merge: folder, stem; list/sets: folder; info: files
 };
 
 // Parses argv[1..]. Returns 1 and fills command, or 0 with a usage error in error.

@@ -15,6 +15,7 @@
 #include "cli/TerminalProgress.h"
 #include "job/JobTexts.h"
 #include "job/OutputFolderCheck.h"
+#include "job/StemCheck.h"
 #include "monotopoly/FindMonoStems.h"
 #include "monotopoly/MergeJob.h"
 #include "monotopoly/ProbeChannels.h"
@@ -34,12 +35,16 @@ extern "C" void OnInterrupt(int)
     g_cancel.store(1, std::memory_order_relaxed);
 }
 
+// Ctrl-C, and a terminal or service manager that ends the process, cancel the job: the file
+// being written is removed and the old one stays.
 void CatchInterrupt()
 {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 // Messages are worded for a message box; a terminal wants plain new lines.
@@ -192,15 +197,44 @@ std::string LastComponent(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The stem the split gives a FILE: its file name cut at the last ".".
+std::string StemOf(const std::string& path)
+{
+    const std::string name = LastComponent(path);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// Two FILEs of one stem would write into one stem folder, the second over the first.
+bool RefuseSharedStems(const CliCommand& command)
+{
+    for (std::size_t i = 0; i < command.inputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (StemOf(command.inputs[i]) == StemOf(command.inputs[j])) {
+                std::cerr
+                    << "trackmason-cli: " << command.inputs[j] << " and " << command.inputs[i]
+                    << " have the same stem \"" << StemOf(command.inputs[i])
+                    << "\", so their mono files would mix in one folder; split them with separate --out folders.\n";
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunSplitCommand(const CliCommand& command)
 {
+    if (RefuseSharedStems(command)) {
+        return kExitUsage;
+    }
     if (!CheckOutputFolder(command.outFolder)) {
         return kExitFailed;
     }
     SplitRequest request;
     request.outFolder = command.outFolder;
+    request.sync = command.sync;
     for (const std::string& file : command.inputs) {
         const uint16_t channels = ChannelCount(file.c_str());
         const uint16_t available = ChannelMaskFor(channels);
@@ -233,6 +267,12 @@ int RunSplitCommand(const CliCommand& command)
 
 int RunMergeCommand(const CliCommand& command)
 {
+    const std::string& stem = command.inputs[1];
+    if (!IsPlainStem(stem)) {
+        const std::string named = command.outFolder + "/" + stem + ".wav";
+        std::cerr << ForTerminal(FileMessage(named.c_str(), BadStemReason(stem))) << '\n';
+        return kExitUsage;
+    }
     if (!CheckOutputFolder(command.outFolder)) {
         return kExitFailed;
     }
@@ -242,6 +282,7 @@ int RunMergeCommand(const CliCommand& command)
     request.hasStem = true;
     request.outFolder = command.outFolder;
     request.layout = command.layout;
+    request.sync = command.sync;
     request.present = ProbeChannels(request.srcFolder.c_str(), request.stem.c_str());
     JobConsole console(command);
     CatchInterrupt();

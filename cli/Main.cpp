@@ -4,6 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/InfoCommand.h"
 
 int main(int argc, char** argv)
 {
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
         return RunListCommand(command);
     case CliVerb::Sets:
         return RunSetsCommand(command);
+    case CliVerb::Info:
+        return RunInfoCommand(command);
     case CliVerb::None:
         break;
     }

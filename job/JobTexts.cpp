@@ -42,6 +42,19 @@ std::string file_text::CreateFailed(int errorCode)
     return std::string("The file could not be created: ") + std::strerror(errorCode) + ".";
 }
 
+std::string file_text::FolderSyncFailed(int errorCode)
+{
+    return std::string("The file was written, but its folder could not be flushed to the device: ") +
+           std::strerror(errorCode) + ".";
+}
+
+std::string BadStemReason(const std::string& stem)
+{
+    return "The stem \"" + stem +
+           "\" cannot name a file in the output folder: a stem must not be empty, \".\" or \"..\", nor hold "
+           "\"/\".";
+}
+
 std::string WriteFailureMessage(const char* path, int errorCode)
 {
     std::string reason;
@@ -73,6 +86,11 @@ std::string ReadFailureMessage(const char* path, int64_t offset)
 std::string FolderFailureMessage(const char* path, int errorCode)
 {
     return FileMessage(path, std::string("The folder could not be created: ") + std::strerror(errorCode) + ".");
+}
+
+std::string FolderOpenFailureMessage(const char* path, int errorCode)
+{
+    return FileMessage(path, std::string("The folder could not be opened: ") + std::strerror(errorCode) + ".");
 }
 
 std::string TruncationWarning(const char* path, uint32_t dataSize, uint32_t dataBytes)
@@ -244,3 +262,23 @@ std::string merge_text::ChannelsNotMerged(const std::vector<std::string>& names)
     return "The set also holds " + list + (names.size() == 1 ? ", which was" : ", which were") +
            " not merged: a merged file holds channels 1 to 8 only.";
 }
+
+namespace info_text {
+
+std::string CutHeader(int64_t position)
+{
+    return "The file ends inside a chunk header at offset " + HexOffset(position) + ".";
+}
+
+std::string CutChunk(const std::string& id, int64_t position, uint64_t size, uint64_t held)
+{
+    return "The \"" + id + "\" chunk at offset " + HexOffset(position) + " says it holds " + std::to_string(size) +
+           " bytes, but the file ends after " + std::to_string(held) + " of them.";
+}
+
+std::string FmtUnreadable(int64_t fmtPosition)
+{
+    return "The fmt chunk at offset " + HexOffset(fmtPosition) + " is too short to read.";
+}
+
+}  // namespace info_text

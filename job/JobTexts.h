@@ -34,8 +34,15 @@ inline constexpr char kNoSuchFile[] = "The file does not exist.";
 inline constexpr char kIsFolder[] = "This is a folder, not a file.";
 inline constexpr char kCannotOpen[] = "The file cannot be opened: another program holds it, or it cannot be read.";
 inline constexpr char kNameTaken[] = "The file could not be created: a file or folder of this name exists.";
+inline constexpr char kAnotherJobWrites[] = "Another job is writing this file, so it was left to that job.";
+inline constexpr char kHeldByOther[] = "Another program holds the existing file, so it was left as it was.";
 std::string CreateFailed(int errorCode);
+std::string FolderSyncFailed(int errorCode);
 }  // namespace file_text
+
+// A stem that cannot be a plain name in the output folder: empty, ".", "..", or holding "/".
+// The split says it of the source's file name, the merge of its STEM.
+std::string BadStemReason(const std::string& stem);
 
 // A write (or the final flush) failed with errorCode (an errno value, 0 when unknown).
 std::string WriteFailureMessage(const char* path, int errorCode);
@@ -45,6 +52,9 @@ std::string ReadFailureMessage(const char* path, int64_t offset);
 
 // A folder of the output that could not be made.
 std::string FolderFailureMessage(const char* path, int errorCode);
+
+// An output folder that could not be opened for writing into it.
+std::string FolderOpenFailureMessage(const char* path, int errorCode);
 
 // The warning for a source whose data chunk promises more bytes than the file holds.
 std::string TruncationWarning(const char* path, uint32_t dataSize, uint32_t dataBytes);
@@ -73,6 +83,11 @@ std::string TooManyChannels(uint16_t channels);
 std::string FrameTooLarge(uint32_t frameSize);
 inline constexpr char kMonoTooLarge[] = "The mono file would be larger than 4 GiB, more than a RIFF file can hold.";
 std::string FmtNotCarried(int64_t fmtPosition);
+inline constexpr char kFolderIsLink[] =
+    "This is a symbolic link, not a folder; Trackmason writes mono files only into a real folder.";
+inline constexpr char kFolderIsFile[] = "This is a file, not a folder; the mono files need a folder of this name.";
+inline constexpr char kFolderBusy[] =
+    "Another job is writing the mono files of this folder, so the source was left to that job.";
 }  // namespace split_text
 
 // The command line's own messages.
@@ -88,7 +103,6 @@ namespace merge_text {
 inline constexpr char kNoStem[] = "Please select target file, first.";
 inline constexpr char kMergedTooLarge[] =
     "The merged file would be larger than 4 GiB, more than a RIFF file can hold; nothing was written.";
-inline constexpr char kNotDeleted[] = "The existing file could not be deleted, so it was left as it was.";
 inline constexpr char kChannelUnreadable[] = "The file could not be read; the merged file was removed.";
 inline constexpr char kNothingSelected[] = "No channel file of the set is selected, so there is nothing to merge.";
 std::string NotMono(uint16_t channels);
@@ -100,3 +114,10 @@ std::string LongerThanLead(uint32_t dataBytes, uint32_t leadBytes);
 // The set's channel files past channel 8, by name, which the merge left out.
 std::string ChannelsNotMerged(const std::vector<std::string>& names);
 }  // namespace merge_text
+
+// Reasons that the info of a recording gives for what it could not read.
+namespace info_text {
+std::string CutHeader(int64_t position);
+std::string CutChunk(const std::string& id, int64_t position, uint64_t size, uint64_t held);
+std::string FmtUnreadable(int64_t fmtPosition);
+}  // namespace info_text

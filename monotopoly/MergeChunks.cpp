@@ -3,6 +3,7 @@
 
 #include "job/ChunkCopy.h"
 #include "job/CodingHistoryRewrite.h"
+#include "job/TextChunk.h"
 #include "wave/ByteOrder.h"
 #include "wave/GeneratedChunkSizes.h"
 
@@ -63,7 +64,8 @@ uint64_t MetadataBytes(const LeadChunks& chunks, bool withIxml)
     uint64_t bytes = StoredBytes(chunks.cue, kGeneratedCueSize) + StoredBytes(chunks.plst, kGeneratedPlstSize) +
                      StoredBytes(chunks.list, kGeneratedListSize);
     if (withIxml) {
-        bytes += StoredBytes(chunks.ixml, kGeneratedIxmlSize);
+        bytes += chunks.ixmlText.empty() ? StoredBytes(chunks.ixml, kGeneratedIxmlSize)
+                                         : TextChunkBytes(chunks.ixmlText);
     }
     for (const CarriedChunk& chunk : chunks.foreign) {
         bytes += StoredBytes(chunk, 0);
@@ -79,8 +81,12 @@ int WriteMetadata(CWaveFile& lead, const LeadChunks& chunks, bool withIxml, CWav
         !CopyOrMake(lead, chunks.list, CK_LIST, out, buffer)) {
         return 0;
     }
-    if (withIxml && !CopyOrMake(lead, chunks.ixml, CK_IXML, out, buffer)) {
-        return 0;
+    if (withIxml) {
+        const int stored = chunks.ixmlText.empty() ? CopyOrMake(lead, chunks.ixml, CK_IXML, out, buffer)
+                                                   : WriteTextChunk(out, CK_IXML, chunks.ixmlText);
+        if (!stored) {
+            return 0;
+        }
     }
     // A lead can hold a million small chunks: the user may stop between any two of them.
     for (const CarriedChunk& chunk : chunks.foreign) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "job/ConvertJob.h"
@@ -19,6 +20,7 @@ struct LeadChunks {
     CarriedChunk plst;
     CarriedChunk list;  // a LIST of form type "adtl"; other lists are foreign chunks
     CarriedChunk ixml;
+    std::string ixmlText;  // written in place of the lead's iXML when not empty
     std::vector<CarriedChunk> foreign;  // in file order, each at its own position
 };
 

@@ -1,17 +1,21 @@
 // The merge job: checks and the overwrite question, then head, samples and tail of the poly file.
 #include "monotopoly/MergeJob.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 #include "job/ChunkCopy.h"
 #include "job/JobTexts.h"
+#include "job/OutputFile.h"
 #include "job/SizeLimits.h"
+#include "job/StemCheck.h"
 #include "monotopoly/MergeChunks.h"
+#include "monotopoly/MergeIxml.h"
 #include "monotopoly/MergeSamples.h"
 #include "monotopoly/MergeSources.h"
-#include "platform/FileSystem.h"
 #include "platform/Find.h"
+#include "platform/Folder.h"
 #include "platform/Path.h"
 #include "wave/ByteOrder.h"
 
@@ -52,10 +56,20 @@ int FinishDataChunk(CWaveFile& out, int64_t dataPosition, uint8_t silence)
            out.Seek(0, platform::kSeekEnd) == end + zeros;
 }
 
-// Writes the poly file from an open, checked set; replace: the user agreed to delete what is at outPath.
-MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int layout, const char* srcFolder,
-                          const char* stem, IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel)
+// Where the poly file goes: name in the output folder open on folder, path for messages.
+struct PolyTarget {
+    int folder;
+    const char* name;
+    const char* path;
+    bool sync;
+};
+
+// Writes the poly file from an open, checked set. An old file under its name gives way only to
+// the complete new one.
+MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, const char* srcFolder, const char* stem,
+                          IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel)
 {
+    const char* outPath = target.path;
     const SourceFormat& lead = set.LeadFormat();
     PolyFormat format;
     format.formatTag = lead.isFloat ? kFormatFloat : kFormatPcm;
@@ -70,20 +84,20 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     if (cancel->load(std::memory_order_relaxed) != 0) {
         return {{JobResult::Cancelled, ""}, {}};
     }
+    if (layout == 1) {
+        chunks.ixmlText = MergedIxmlText(set, chunks.ixml);
+    }
     if (PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize) {
         return Failed(FileMessage(outPath, merge_text::kMergedTooLarge));
     }
-    // Only now, with every check passed, does the old file go.
-    if (replace && !platform::DeleteFileAt(outPath)) {
-        return Failed(FileMessage(outPath, merge_text::kNotDeleted));
-    }
     CWaveFile out;
-    if (!out.CreateNew(outPath)) {
-        return Failed(DescribeCreateFailure(outPath));
+    COutputFile output;  // after out: removes its temporary file while out still exists
+    std::string message;
+    if (!output.Create(target.folder, target.name, outPath, &out, target.sync, &message)) {
+        return Failed(message);
     }
     auto cancelled = [&]() -> MergeResult {
-        out.Close();
-        platform::DeleteFileAt(outPath);
+        output.Abandon();
         statusLine2->SetText(FinishStatus(stem).c_str());
         return {{JobResult::Cancelled, ""}, {}};
     };
@@ -93,8 +107,7 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
             return cancelled();
         }
         const int errorCode = out.ErrorCode();
-        out.Close();
-        platform::DeleteFileAt(outPath);
+        output.Abandon();
         return Failed(WriteFailureMessage(outPath, errorCode));
     };
 
@@ -123,8 +136,7 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
     case SampleRun::WriteFailed:
         return abandon();
     case SampleRun::ReadFailed: {
-        out.Close();
-        platform::DeleteFileAt(outPath);
+        output.Abandon();
         return Failed(FileMessage(set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
     }
     }
@@ -133,12 +145,9 @@ MergeResult WritePolyFile(MonoSet& set, const char* outPath, bool replace, int l
         out.HasWriteError()) {
         return abandon();
     }
-    out.Close();
-    // The final flush happens in Close; a full disk may show only there.
-    if (out.HasWriteError()) {
-        const int errorCode = out.ErrorCode();
-        platform::DeleteFileAt(outPath);
-        return Failed(WriteFailureMessage(outPath, errorCode));
+    // The final flush happens in the commit's Close; a full disk may show only there.
+    if (!output.Commit(&message)) {
+        return Failed(message);
     }
     statusLine2->SetText(FinishStatus(stem).c_str());
     std::vector<std::string> warnings = LengthWarnings(set);
@@ -159,6 +168,12 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     statusLine1->SetText(kMonoToPolyStatus);
     statusLine2->SetText(stem);
 
+    // A stem of "..", or one holding "/", would put the poly file outside the output folder.
+    if (!IsPlainStem(request.stem)) {
+        return Failed(
+            FileMessage((request.outFolder + "/" + request.stem + ".wav").c_str(), BadStemReason(request.stem)));
+    }
+
     char name[platform::kMaxPath + 1];
     char outPath[platform::kMaxPath + 1];
     const int nameLength = std::snprintf(name, sizeof name, "%s.wav", stem);
@@ -166,12 +181,19 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
         !platform::JoinPath(outPath, request.outFolder.c_str(), name)) {
         return Failed(PathTooLongMessage(request.outFolder + "/" + request.stem + ".wav"));
     }
-    bool replace = false;
+    // The file is created, renamed and removed through this descriptor.
+    platform::FolderDescriptor folder(platform::OpenFolder(request.outFolder.c_str()));
+    if (!folder.IsOpen()) {
+        return Failed(FileMessage(outPath, file_text::CreateFailed(errno)));
+    }
+    // A job that is writing this file holds its temporary file; a killed run's leftovers go.
+    if (!COutputFile::RemoveLeftovers(folder.Get(), name)) {
+        return Failed(FileMessage(outPath, file_text::kAnotherJobWrites));
+    }
     if (platform::PathExists(outPath)) {
         if (ask(OverwriteQuestion(outPath)) != Answer::Ok) {
             return {{JobResult::Refused, ""}, {}};
         }
-        replace = true;
     }
 
     MonoSet set;
@@ -181,7 +203,8 @@ MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatus
     }
     // Any radio other than the first two means "VD-BWF 3".
     const int layout = request.layout == 1 || request.layout == 2 ? request.layout : 3;
-    return WritePolyFile(set, outPath, replace, layout, request.srcFolder.c_str(), stem, statusLine2, progress, cancel);
+    return WritePolyFile(set, {folder.Get(), name, outPath, request.sync}, layout, request.srcFolder.c_str(), stem,
+                         statusLine2, progress, cancel);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct MergeRequest {
     std::string outFolder;
     std::array<bool, 8> present{};  // channel n = index + 1 has a file
     int layout = 1;  // 1, 2 or 3: "VD-BWF 1" .. "VD-BWF 3"
+    bool sync = false;  // the poly file reaches the device before it takes its name
 };
 
 // Writes <outFolder>/<stem>.wav from <srcFolder>/<stem>_<n>.wav.

@@ -8,7 +8,10 @@
 #include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
+#include "job/MonoPath.h"
+#include "job/OutputFile.h"
 #include "job/OutputFolderCheck.h"
+#include "job/RecordingInfo.h"
 #include "monotopoly/FindMonoStems.h"
 #include "monotopoly/MergeJob.h"
 #include "monotopoly/ProbeChannels.h"
@@ -77,7 +80,10 @@ void CMonoToPolyDlg::OnCancel()
 
 void CMonoToPolyDlg::TurnLampsOff()
 {
-    for (CCheckLamp& lamp : m_lamp) lamp.SetState(0);
+    for (CCheckLamp& lamp : m_lamp) {
+        lamp.SetState(0);
+        lamp.SetToolTip("");
+    }
 }
 
 void CMonoToPolyDlg::ShowFolder(const char* path)
@@ -108,7 +114,15 @@ void CMonoToPolyDlg::SelectTarget(int index)
     m_listTarget.GetItemText(index, 0, stem, sizeof stem);
     const std::array<bool, 8> present = ProbeChannels(m_szSrcFolder, stem);
     for (int k = 0; k < kChannelCount; ++k) {
-        if (present[k]) m_lamp[k].SetState(1);
+        if (!present[k]) continue;
+        m_lamp[k].SetState(1);
+        // The lamp names the track that its channel file carries.
+        char path[platform::kMaxPath + 1];
+        RecordingInfo info;
+        if (BuildMonoPath(path, m_szSrcFolder, stem, k + 1)) {
+            ReadRecordingInfo(path, &info);
+            m_lamp[k].SetToolTip(MonoTrackName(info, k + 1).c_str());
+        }
     }
 }
 
@@ -218,6 +232,7 @@ void CMonoToPolyDlg::RunConvert(IStatusLine* statusLine1, IStatusLine* statusLin
     request.outFolder = m_szOutFolder;
     for (int k = 0; k < kChannelCount; ++k) request.present[k] = m_lamp[k].GetState() != 0;
     request.layout = SelectedLayout();
+    request.sync = kApplicationSyncsOutputs;
     RunMergeJob(
         request, statusLine1, statusLine2, progress, cancel,
         [](const std::string& text) {

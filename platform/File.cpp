@@ -141,14 +141,10 @@ void MarkDirty(FileObject* file, std::size_t begin, std::size_t end)
     }
 }
 
-// Opens path and claims it. O_NONBLOCK keeps a FIFO from stalling the open;
-// anything but a regular file (a folder, a device, a pipe) is refused.
-FileHandle OpenClaimed(const char* path, int flags, bool truncate)
+// Claims the file just opened on fd and wraps it in a handle; closes fd on failure. Anything but
+// a regular file (a folder, a device, a pipe) is refused.
+FileHandle ClaimOpened(int fd, int flags, bool truncate)
 {
-    int fd;
-    do {
-        fd = open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         return nullptr;
     }
@@ -182,6 +178,26 @@ FileHandle OpenClaimed(const char* path, int flags, bool truncate)
     return file;
 }
 
+// Opens path and claims it. O_NONBLOCK keeps a FIFO from stalling the open.
+FileHandle OpenClaimed(const char* path, int flags, bool truncate)
+{
+    int fd;
+    do {
+        fd = open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return ClaimOpened(fd, flags, truncate);
+}
+
+// The same relative to a folder descriptor; links are never followed.
+FileHandle OpenClaimedAt(int folder, const char* name, int flags)
+{
+    int fd;
+    do {
+        fd = openat(folder, name, flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return ClaimOpened(fd, flags, false);
+}
+
 }  // namespace
 
 FileHandle FileOpenExisting(const char* path)
@@ -199,6 +215,32 @@ FileHandle FileCreateAlways(const char* path)
         return nullptr;
     }
     return OpenClaimed(path, O_RDWR | O_CREAT, true);
+}
+
+FileHandle FileCreateNewAt(int folder, const char* name)
+{
+    return OpenClaimedAt(folder, name, O_RDWR | O_CREAT | O_EXCL);
+}
+
+FileHandle FileOpenExistingAt(int folder, const char* name)
+{
+    return OpenClaimedAt(folder, name, O_RDONLY);
+}
+
+int FileSyncData(FileHandle file)
+{
+    if (file == nullptr || !Flush(file) || file->failed) {
+        return 0;
+    }
+    int result;
+    do {
+        result = fdatasync(file->fd);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        RecordFailure(file, errno);
+        return 0;
+    }
+    return 1;
 }
 
 int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered)

@@ -33,6 +33,19 @@ FileHandle FileOpenExisting(const char* path);
 // that is held stays untouched.
 FileHandle FileCreateAlways(const char* path);
 
+// Creates the new file name in the folder open on folder, for reading and writing, without
+// sharing: O_CREAT | O_EXCL | O_NOFOLLOW, so an entry of that name (a link among them) is never
+// opened. Mode 0666 less the umask. nullptr with errno on failure.
+FileHandle FileCreateNewAt(int folder, const char* name);
+
+// Opens the existing regular file name of folder for reading, without sharing and without
+// following a link. nullptr on failure (missing, a link, not a regular file, held).
+FileHandle FileOpenExistingAt(int folder, const char* name);
+
+// Flushes the handle and writes the file's data to the device (fdatasync). 1 on success; a
+// failure puts the handle in error as a failed write does.
+int FileSyncData(FileHandle file);
+
 // Reads up to count bytes; *delivered gets the number read (0 at the end).
 // Returns 1 on success (also a short read at the end), 0 when the read failed.
 int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered);

@@ -7,9 +7,13 @@
 
 #include "job/ChunkCopy.h"
 #include "job/CodingHistoryRewrite.h"
+#include "job/IxmlDocument.h"
+#include "job/IxmlSplitEdit.h"
+#include "job/OutputFile.h"
 #include "job/SizeLimits.h"
-#include "platform/FileSystem.h"
+#include "job/TextChunk.h"
 #include "wave/ByteOrder.h"
+#include "wave/ChunkBody.h"
 
 namespace {
 
@@ -63,8 +67,13 @@ uint32_t ZeroFillFor(uint64_t sampleBytes)
 class CMonoFileWriter {
 public:
     CMonoFileWriter(CWaveFile& source, const char* sourcePath, const SourceFormat& format, CWaveFile& mono,
-                    const char* monoPath)
-        : m_source(source), m_sourcePath(sourcePath), m_format(format), m_mono(mono), m_monoPath(monoPath)
+                    const MonoTarget& target)
+        : m_source(source),
+          m_sourcePath(sourcePath),
+          m_format(format),
+          m_mono(mono),
+          m_monoPath(target.path),
+          m_target(target)
     {
     }
 
@@ -73,10 +82,10 @@ public:
         if (!CheckLimits(message)) {
             return MonoFileResult::Failed;
         }
-        if (!m_mono.CreateNew(m_monoPath)) {
-            *message = DescribeCreateFailure(m_monoPath);
+        if (!m_output.Create(m_target.folder, m_target.name, m_monoPath, &m_mono, m_target.sync, message)) {
             return MonoFileResult::Failed;
         }
+        m_channel = channelIndex + 1;
         FindSourceBext();
         m_cancel = cancel;
         if (!CopyHeader() || !WritePadAndDataHeader()) {
@@ -273,12 +282,25 @@ private:
                 return CopyRange(position, static_cast<uint64_t>(end - position));
             }
             NoteCopy(position, length);
-            if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
+            std::string ixml;
+            if (IsChunkId(reinterpret_cast<const char*>(header), chunk_id::kIxml) && EditedIxml(position, &ixml)) {
+                if (!WriteTextChunk(m_mono, CK_IXML, ixml)) {
+                    return false;
+                }
+            } else if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
                 return false;
             }
             position = m_source.ChunkEnd(position, size);
         }
         return true;
+    }
+
+    // The source's iXML with only this channel's track in its track list; false when it is to
+    // be copied as it stands (no track list, no track of this channel, or no well-formed text).
+    bool EditedIxml(int64_t position, std::string* edited)
+    {
+        std::string text;
+        return ReadChunkBody(m_source, position, kMaxIxmlBytes, &text) && EditIxmlForChannel(text, m_channel, edited);
     }
 
     bool CopyTrailingChunks()
@@ -320,12 +342,7 @@ private:
         if (m_mono.HasWriteError()) {
             return Abandon(MonoFileResult::Failed, message);
         }
-        if (!m_mono.Close() || m_mono.HasWriteError()) {
-            *message = WriteFailureMessage(m_monoPath, m_mono.ErrorCode());
-            platform::DeleteFileAt(m_monoPath);
-            return MonoFileResult::Failed;
-        }
-        return MonoFileResult::Written;
+        return m_output.Commit(message) ? MonoFileResult::Written : MonoFileResult::Failed;
     }
 
     MonoFileResult Abandon(MonoFileResult result, std::string* message)
@@ -333,8 +350,7 @@ private:
         if (result == MonoFileResult::Failed) {
             *message = m_failure.empty() ? WriteFailureMessage(m_monoPath, m_mono.ErrorCode()) : m_failure;
         }
-        m_mono.Close();
-        platform::DeleteFileAt(m_monoPath);
+        m_output.Abandon();
         return result;
     }
 
@@ -343,12 +359,15 @@ private:
     const SourceFormat& m_format;
     CWaveFile& m_mono;
     const char* m_monoPath;
+    const MonoTarget& m_target;
+    COutputFile m_output;
     int64_t m_sourceBextPosition = -1;
     uint32_t m_sourceBextSize = 0;
     int64_t m_monoDataPosition = -1;
     int64_t m_monoFmtPosition = -1;
     int64_t m_monoBextPosition = -1;
     uint64_t m_sampleBytes = 0;
+    int m_channel = 0;  // 1-based
     uint32_t m_fill = 0;
     CancelFlag* m_cancel = nullptr;
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
@@ -359,9 +378,9 @@ private:
 }  // namespace
 
 MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format, int channelIndex,
-                             CWaveFile& mono, const char* monoPath, IProgressBar* progress, CancelFlag* cancel,
+                             CWaveFile& mono, const MonoTarget& target, IProgressBar* progress, CancelFlag* cancel,
                              std::string* message)
 {
-    CMonoFileWriter writer(source, sourcePath, format, mono, monoPath);
+    CMonoFileWriter writer(source, sourcePath, format, mono, target);
     return writer.Run(channelIndex, progress, cancel, message);
 }

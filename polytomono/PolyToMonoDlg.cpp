@@ -9,7 +9,10 @@
 #include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
+#include "job/OutputFile.h"
 #include "job/OutputFolderCheck.h"
+#include "job/RecordingInfo.h"
+#include "job/RecordingSummary.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
@@ -147,6 +150,12 @@ void CPolyToMonoDlg::ShowFolder(const char* folder)
             m_listFile.SetItemText(item, column, texts[column].c_str());
         }
         m_listFile.SetItemData(item, row.channelMask);
+        char path[platform::kMaxPath + 1];
+        RecordingInfo info;
+        if (platform::JoinPath(path, m_szSrcFolder, row.fileName.c_str())) {
+            ReadRecordingInfo(path, &info);
+            m_listFile.SetItemToolTip(item, RecordingSummary(info).c_str());
+        }
     }
 }
 
@@ -283,6 +292,7 @@ void CPolyToMonoDlg::ShowChannels(int sourceRow)
     for (CButton* box : m_pCheck) {
         box->SetCheck(BST_UNCHECKED);
         box->EnableWindow(false);
+        box->SetToolTip("");
     }
     if (sourceRow < 0 || sourceRow >= m_listSource.GetItemCount()) return;
     const ChannelSelection* record = RecordOf(sourceRow);
@@ -290,6 +300,12 @@ void CPolyToMonoDlg::ShowChannels(int sourceRow)
     for (int k = 0; k < kChannelBoxes; ++k) {
         if (record->selectedMask & (1u << k)) m_pCheck[k]->SetCheck(BST_CHECKED);
         if (record->availableMask & (1u << k)) m_pCheck[k]->EnableWindow(true);
+    }
+    // Each box names its channel's track, as the recorder named it.
+    RecordingInfo info;
+    ReadRecordingInfo(m_listSource.GetItemText(sourceRow, 2).c_str(), &info);
+    for (int k = 0; k < kChannelBoxes; ++k) {
+        m_pCheck[k]->SetToolTip(PolyTrackName(info, k + 1).c_str());
     }
 }
 
@@ -380,6 +396,7 @@ SplitRequest CPolyToMonoDlg::ReadSplitRequest() const
         request.rows.push_back({record->fileName, record->filePath, record->selectedMask});
     }
     request.outFolder = m_szOutFolder;
+    request.sync = kApplicationSyncsOutputs;
     return request;
 }
 

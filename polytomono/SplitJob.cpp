@@ -11,10 +11,13 @@
 #include "job/ChunkCopy.h"
 #include "job/JobTexts.h"
 #include "job/MonoPath.h"
+#include "job/OutputFile.h"
 #include "job/SourceFormat.h"
+#include "job/StemCheck.h"
 #include "platform/CodePage.h"
-#include "platform/FileSystem.h"
+#include "platform/File.h"
 #include "platform/Find.h"
+#include "platform/Folder.h"
 #include "platform/Path.h"
 #include "polytomono/MonoFileWriter.h"
 #include "wave/WaveFile.h"
@@ -41,6 +44,7 @@ public:
 
     JobOutcome Run(const SplitRequest& request)
     {
+        m_sync = request.sync;
         for (const SplitRow& row : request.rows) {
             JobOutcome outcome = SplitSource(row, request.outFolder);
             if (outcome.result != JobResult::Completed) {
@@ -57,9 +61,10 @@ private:
         return {JobResult::Failed, std::move(message)};
     }
 
-    // Asks before any existing mono file of the row is replaced, and deletes those the user gives
-    // up. Every set bit of the mask is checked: the source is not open yet, so its channel count
-    // is not known.
+    // Asks before any existing mono file of the row is replaced. Nothing is deleted: each old file
+    // gives way to its new one only when that is complete. One that another program holds is
+    // refused now, before anything is written. Every set bit of the mask is checked: the source
+    // is not open yet, so its channel count is not known.
     JobOutcome ClearExisting(const SplitRow& row, const char* subfolder, const char* stem)
     {
         std::vector<std::string> existing;
@@ -86,9 +91,15 @@ private:
         if (m_ask(OverwriteQuestion(list)) != Answer::Ok) {
             return {JobResult::Refused, {}};
         }
-        // A file that cannot be deleted is found again by CreateNew, which then names it.
-        for (const std::string& path : existing) {
-            platform::DeleteFileAt(path.c_str());
+        if (m_stemFolder.IsOpen()) {
+            for (const std::string& path : existing) {
+                const char* name = path.c_str() + std::strlen(subfolder) + 1;
+                platform::FileHandle held = platform::FileOpenExistingAt(m_stemFolder.Get(), name);
+                if (held == nullptr && platform::EntryKindAt(m_stemFolder.Get(), name) == platform::EntryKind::File) {
+                    return Fail(FileMessage(path.c_str(), file_text::kHeldByOther));
+                }
+                platform::FileClose(held);
+            }
         }
         return {};
     }
@@ -104,30 +115,45 @@ private:
         }
         m_statusLine1->SetText(kPolyToMonoStatus);
         m_statusLine2->SetText(stem);
+        // "..wav" and "...wav" would write into the output folder or its parent.
+        if (!IsPlainStem(stem)) {
+            return Fail(FileMessage(row.filePath.c_str(), BadStemReason(stem)));
+        }
 
         PathBuffer subfolder;
         if (!platform::JoinPath(subfolder, outFolder.c_str(), stem)) {
             return Fail(PathTooLongMessage(outFolder + platform::kSeparator + stem));
         }
-        JobOutcome cleared = ClearExisting(row, subfolder, stem);
-        if (cleared.result != JobResult::Completed) {
-            return cleared;
+        // Every create, rename and delete of the row goes through these two descriptors, so a
+        // folder or file swapped for a link meanwhile cannot send a write elsewhere.
+        platform::FolderDescriptor out(platform::OpenFolder(outFolder.c_str()));
+        if (!out.IsOpen()) {
+            return Fail(FolderFailureMessage(subfolder, errno));
         }
+        JobOutcome outcome = OpenStemFolder(out.Get(), subfolder, stem);
+        if (outcome.result == JobResult::Completed) {
+            outcome = ClearExisting(row, subfolder, stem);
+        }
+        if (outcome.result == JobResult::Completed) {
+            outcome = SplitOpenSource(row, out.Get(), subfolder, stem);
+        }
+        m_stemFolder.Reset();
+        return outcome;
+    }
 
+    // Everything that is done with the source open; the source is closed on every way out.
+    JobOutcome SplitOpenSource(const SplitRow& row, int outFolder, const char* subfolder, const char* stem)
+    {
         const char* sourcePath = row.filePath.c_str();
         SourceFormat format;
         JobOutcome opened = OpenSource(sourcePath, &format);
         if (opened.result != JobResult::Completed) {
             return opened;
         }
-        // The folder may exist from an earlier run or row. One that cannot be made is named here,
-        // with its reason: CreateNew would only find the folder missing.
-        if (!platform::CreateFolder(subfolder)) {
-            const int error = errno;
-            if (!platform::PathExists(subfolder)) {
-                m_source.Close();
-                return Fail(FolderFailureMessage(subfolder, error));
-            }
+        JobOutcome made = MakeStemFolder(outFolder, subfolder, stem);
+        if (made.result != JobResult::Completed) {
+            m_source.Close();
+            return made;
         }
         JobOutcome written = WriteChannels(row, sourcePath, format, subfolder, stem);
         m_source.Close();
@@ -143,6 +169,56 @@ private:
             m_report(FileMessage(sourcePath, split_text::TooManyChannels(format.channels)));
         }
         return {};
+    }
+
+    // Opens the stem folder when it exists, as a real folder (a link to elsewhere is refused),
+    // and locks it for the row: one job writes a set at a time.
+    JobOutcome OpenStemFolder(int outFolder, const char* subfolder, const char* stem)
+    {
+        const platform::EntryKind kind = platform::EntryKindAt(outFolder, stem);
+        if (kind == platform::EntryKind::None) {
+            return {};
+        }
+        if (kind == platform::EntryKind::Link) {
+            return Fail(FileMessage(subfolder, split_text::kFolderIsLink));
+        }
+        if (kind != platform::EntryKind::Folder) {
+            return Fail(FileMessage(subfolder, split_text::kFolderIsFile));
+        }
+        m_stemFolder.Reset(platform::OpenSubfolder(outFolder, stem));
+        if (!m_stemFolder.IsOpen()) {
+            // Swapped for a link since the look above, or not readable.
+            return Fail(errno == ELOOP ? FileMessage(subfolder, split_text::kFolderIsLink)
+                                       : FolderOpenFailureMessage(subfolder, errno));
+        }
+        if (!platform::LockFolder(m_stemFolder.Get())) {
+            m_stemFolder.Reset();
+            return Fail(FileMessage(subfolder, split_text::kFolderBusy));
+        }
+        // A killed run's temporary files of this set go now that the set is ours.
+        for (int channel = 1; channel <= kMaskChannels; ++channel) {
+            if (!COutputFile::RemoveLeftovers(m_stemFolder.Get(), MonoFileName(stem, channel).c_str())) {
+                m_stemFolder.Reset();
+                return Fail(FileMessage(subfolder, split_text::kFolderBusy));
+            }
+        }
+        return {};
+    }
+
+    // Creates the stem folder where none exists yet, then opens and locks it.
+    JobOutcome MakeStemFolder(int outFolder, const char* subfolder, const char* stem)
+    {
+        if (m_stemFolder.IsOpen()) {
+            return {};
+        }
+        if (!platform::MakeSubfolder(outFolder, stem) && errno != EEXIST) {
+            return Fail(FolderFailureMessage(subfolder, errno));
+        }
+        JobOutcome opened = OpenStemFolder(outFolder, subfolder, stem);
+        if (opened.result == JobResult::Completed && !m_stemFolder.IsOpen()) {
+            return Fail(FolderFailureMessage(subfolder, ENOENT));
+        }
+        return opened;
     }
 
     // Opens the source and checks that it can be split; on failure the source is closed again.
@@ -175,10 +251,12 @@ private:
             }
             PathBuffer monoPath;
             BuildMonoPath(monoPath, subfolder, stem, index + 1);
+            const std::string monoName = MonoFileName(stem, index + 1);
             m_statusLine2->SetText(ChannelStatus(stem, index + 1).c_str());
             std::string message;
-            const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, index, m_mono, monoPath,
-                                                        m_progress, m_cancel, &message);
+            const MonoTarget target{m_stemFolder.Get(), monoName.c_str(), monoPath, m_sync};
+            const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, index, m_mono, target, m_progress,
+                                                        m_cancel, &message);
             if (result == MonoFileResult::Cancelled) {
                 return {JobResult::Cancelled, {}};
             }
@@ -197,6 +275,8 @@ private:
     const ReportCallback& m_report;
     CWaveFile m_source;
     CWaveFile m_mono;
+    platform::FolderDescriptor m_stemFolder;  // the row's stem folder, locked, once it exists
+    bool m_sync = false;
 };
 
 }  // namespace

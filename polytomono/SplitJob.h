@@ -18,6 +18,7 @@ struct SplitRow {
 struct SplitRequest {
     std::vector<SplitRow> rows;
     std::string outFolder;
+    bool sync = false;  // each mono file reaches the device before it takes its name
 };
 
 // Writes <outFolder>/<stem>/<stem>_<n>.wav for every selected channel of every row,

@@ -7,7 +7,9 @@ add_library(tm_wave STATIC
   Transfers.cpp
   ForeignChunkList.cpp
   ChunkKind.cpp
-  CodingHistory.cpp)
+  CodingHistory.cpp
+  ChunkList.cpp
+  ChunkBody.cpp)
 target_link_libraries(tm_wave PUBLIC tm_platform)
 target_include_directories(tm_wave PUBLIC ${CMAKE_SOURCE_DIR})
 tm_warnings(tm_wave)

@@ -26,7 +26,8 @@ bool HasWaveExtension(const char* path)
     return dot != nullptr && (std::strcmp(dot + 1, "wav") == 0 || std::strcmp(dot + 1, "WAV") == 0);
 }
 
-CWaveFile::CWaveFile() : m_hFile(nullptr), m_nReadOnly(0), m_chunkPos{}, m_nWriteError(0), m_nErrorCode(0)
+CWaveFile::CWaveFile()
+    : m_hFile(nullptr), m_nReadOnly(0), m_nSyncOnClose(0), m_chunkPos{}, m_nWriteError(0), m_nErrorCode(0)
 {
     ResetChunkTable();
 }
@@ -53,6 +54,15 @@ int CWaveFile::CreateNew(const char* path)
     return TakeFile(platform::FileCreateAlways(path), 0);
 }
 
+int CWaveFile::CreateOnHandle(platform::FileHandle file, int syncOnClose)
+{
+    if (m_hFile != nullptr || !TakeFile(file, 0)) {
+        return 0;
+    }
+    m_nSyncOnClose = syncOnClose != 0 ? 1 : 0;
+    return 1;
+}
+
 int CWaveFile::TakeFile(platform::FileHandle file, int32_t readOnly)
 {
     if (file == nullptr) {
@@ -60,6 +70,7 @@ int CWaveFile::TakeFile(platform::FileHandle file, int32_t readOnly)
     }
     m_hFile = file;
     m_nReadOnly = readOnly;
+    m_nSyncOnClose = 0;
     m_nWriteError = 0;
     m_nErrorCode = 0;
     ResetChunkTable();
@@ -80,6 +91,9 @@ int CWaveFile::Close()
         Write(riffSize, 4);
         // Flushed before the error is taken, so a full disk met by the last bytes keeps its reason.
         platform::FileFlush(m_hFile);
+        if (m_nSyncOnClose != 0) {
+            platform::FileSyncData(m_hFile);
+        }
     }
     m_nWriteError = platform::FileHasError(m_hFile);
     m_nErrorCode = platform::FileErrorCode(m_hFile);

@@ -29,6 +29,10 @@ public:
     // than exactly "wav" or "WAV"; CreateNew also refuses a path where anything exists.
     int OpenRead(const char* path);
     int CreateNew(const char* path);
+    // Takes a new, empty file that the caller created (the job kit's output file) for writing,
+    // as CreateNew would have made it; the object owns the handle from here on. syncOnClose:
+    // Close also writes the data to the device, and a failure there counts as a write error.
+    int CreateOnHandle(platform::FileHandle file, int syncOnClose);
     int Close();
     int IsOpen() const;
     uint32_t GetSize();
@@ -108,6 +112,7 @@ private:
 
     platform::FileHandle m_hFile;
     int32_t m_nReadOnly;
+    int32_t m_nSyncOnClose;
     int64_t m_chunkPos[kChunkKindCount];
     std::vector<ForeignChunk> m_foreignChunks;  // file order; reached by index in constant time
     int32_t m_nWriteError;  // of the file last closed

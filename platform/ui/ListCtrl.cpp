@@ -147,6 +147,27 @@ BOOL CListCtrl::SetItemData(int item, DWORD_PTR data)
     });
 }
 
+BOOL CListCtrl::SetItemToolTip(int item, const char* text)
+{
+    const QString value = QString::fromUtf8(text != nullptr ? text : "");
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return false;
+        for (int column = 0; column < list->columnCount(); ++column) Cell(list, item, column)->setToolTip(value);
+        return true;
+    });
+}
+
+std::string CListCtrl::GetItemToolTip(int item) const
+{
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return std::string();
+        const QTableWidgetItem* cell = list->item(item, 0);
+        return cell != nullptr ? cell->toolTip().toStdString() : std::string();
+    });
+}
+
 DWORD_PTR CListCtrl::GetItemData(int item) const
 {
     return ui::Sync([&]() -> DWORD_PTR {

@@ -45,6 +45,9 @@ public:
     int GetItemText(int item, int subItem, char* buffer, int maxCount) const;
     BOOL SetItemData(int item, DWORD_PTR data);
     DWORD_PTR GetItemData(int item) const;
+    // The text shown when the pointer rests on any cell of the row; "" shows none.
+    BOOL SetItemToolTip(int item, const char* text);
+    std::string GetItemToolTip(int item) const;
     BOOL DeleteItem(int item);
     BOOL DeleteAllItems();
 

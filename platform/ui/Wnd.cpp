@@ -130,6 +130,19 @@ std::string CWnd::GetWindowText() const
     return ui::Sync([&] { return m_pWidget != nullptr ? WidgetText(m_pWidget).toStdString() : std::string(); });
 }
 
+void CWnd::SetToolTip(const char* text)
+{
+    const QString value = QString::fromUtf8(text != nullptr ? text : "");
+    ui::Sync([&] {
+        if (m_pWidget != nullptr) m_pWidget->setToolTip(value);
+    });
+}
+
+std::string CWnd::GetToolTip() const
+{
+    return ui::Sync([&] { return m_pWidget != nullptr ? m_pWidget->toolTip().toStdString() : std::string(); });
+}
+
 BOOL CWnd::EnableWindow(BOOL enable)
 {
     return ui::Sync([&] {

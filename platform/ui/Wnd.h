@@ -38,6 +38,10 @@ public:
     void SetWindowText(const char* text);
     std::string GetWindowText() const;
 
+    // The text shown when the pointer rests on the window; "" shows none.
+    void SetToolTip(const char* text);
+    std::string GetToolTip() const;
+
     // Returns nonzero when the window was disabled before.
     BOOL EnableWindow(BOOL enable = true);
     BOOL IsWindowEnabled() const;

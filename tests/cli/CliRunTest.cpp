@@ -1,6 +1,7 @@
 // trackmason-cli as a process: exit statuses, the overwrite rules and the listings.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
@@ -236,5 +238,112 @@ TEST_F(CliRun, HelpTellsHowNamesAreEscaped)
               std::string::npos)
         << help.out;
 }
+
+TEST_F(CliRun, RefusesStemsThatLeaveTheOutputFolderAndFilesThatShareAStem)
+{
+    for (const std::string stem : {"../x", "a/b", ".."}) {
+        RunResult merge = RunCli("merge --out " + Quoted(out) + " " + Quoted(folder.Path()) + " " + Quoted(stem));
+        EXPECT_EQ(merge.status, 2) << merge.out;
+        EXPECT_NE(merge.out.find(out + "/" + stem + ".wav\n\nThe stem \"" + stem + "\" cannot name a file"),
+                  std::string::npos)
+            << merge.out;
+    }
+    const std::string other = folder.MakeFolder("other") + "/take.wav";
+    ASSERT_TRUE(testsupport::CopyFileTo(source, other));
+    RunResult split = RunCli("split --overwrite --out " + Quoted(out) + " " + Quoted(source) + " " + Quoted(other));
+    EXPECT_EQ(split.status, 2);
+    EXPECT_NE(split.out.find(source + " and " + other + " have the same stem \"take\""), std::string::npos)
+        << split.out;
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
+TEST_F(CliRun, SyncWritesTheSameFiles)
+{
+    // With a bext of its own: a generated one would carry the time of each run.
+    ASSERT_TRUE(WaveBuilder()
+                    .Chunk("bext", std::vector<uint8_t>(858, 0))
+                    .Fmt(WaveFormat::Pcm(4, 24, 48000))
+                    .DataFrames(3000)
+                    .WriteTo(source));
+    const std::string plain = folder.MakeFolder("plain");
+    ASSERT_EQ(RunCli("split --out " + Quoted(plain) + " " + Quoted(source)).status, 0);
+    ASSERT_EQ(RunCli("split --sync --out " + Quoted(out) + " " + Quoted(source)).status, 0);
+    ASSERT_EQ(RunCli("merge --out " + Quoted(plain) + " " + Quoted(plain + "/take") + " take").status, 0);
+    ASSERT_EQ(RunCli("merge --sync --out " + Quoted(out) + " " + Quoted(out + "/take") + " take").status, 0);
+    for (const char* name : {"/take/take_1.wav", "/take/take_4.wav", "/take.wav"}) {
+        EXPECT_EQ(testsupport::ReadFileBytes(out + name), testsupport::ReadFileBytes(plain + name)) << name;
+    }
+}
+
+// Looks at folder over and over until a temporary file of one of the first four mono files shows
+// (true) or child has ended (false).
+bool WaitForEarlyTemporaryFile(const std::string& folder, pid_t child)
+{
+    for (;;) {
+        if (DIR* listing = opendir(folder.c_str())) {
+            while (const dirent* entry = readdir(listing)) {
+                const std::string name = entry->d_name;
+                if (name.rfind(".take_", 0) == 0 && name.size() > 6 && name[6] >= '1' && name[6] <= '4') {
+                    closedir(listing);
+                    return true;
+                }
+            }
+            closedir(listing);
+        }
+        if (waitpid(child, nullptr, WNOHANG) != 0) {
+            return false;
+        }
+    }
+}
+
+// Ctrl-C or SIGTERM while --overwrite replaces a set: the outputs not yet complete keep their old
+// bytes, and no temporary file is left.
+class CliSignal : public CliRun, public testing::WithParamInterface<int> {};
+
+TEST_P(CliSignal, DuringAnOverwriteKeepsTheOldFiles)
+{
+    const std::string big = folder.File("big/take.wav");
+    std::filesystem::create_directories(folder.File("big"));
+    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(8, 24, 48000)).DataFrames(48000 * 40).WriteTo(big));
+    const std::string ref = folder.MakeFolder("ref");
+    ASSERT_EQ(RunCli("split --out " + Quoted(ref) + " " + Quoted(big)).status, 0);
+    const std::string stemFolder = folder.MakeFolder("out/take");
+    std::vector<std::vector<uint8_t>> old;
+    for (int n = 1; n <= 8; ++n) {
+        old.emplace_back(100, static_cast<uint8_t>(n));
+        ASSERT_TRUE(testsupport::WriteFileBytes(stemFolder + "/take_" + std::to_string(n) + ".wav", old.back()));
+    }
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(TM_CLI_PATH, TM_CLI_PATH, "split", "--overwrite", "--quiet", "--out", out.c_str(), big.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Once one of the first mono files is on its way, the signal comes.
+    const bool started = WaitForEarlyTemporaryFile(stemFolder, child);
+    kill(child, GetParam());
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(started) << "the split ended before a temporary file was seen";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    int replaced = 0;
+    for (int n = 1; n <= 8; ++n) {
+        const std::string name = "/take_" + std::to_string(n) + ".wav";
+        const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(stemFolder + name);
+        const bool isNew = bytes == testsupport::ReadFileBytes(ref + "/take" + name);
+        EXPECT_TRUE(isNew || bytes == old[n - 1]) << name << " is neither the old file nor the complete new one";
+        replaced += isNew ? 1 : 0;
+    }
+    EXPECT_LT(replaced, 8);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(stemFolder), {}), 8) << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliSignal, testing::Values(SIGINT, SIGTERM),
+                         [](const testing::TestParamInfo<int>& test) {
+                             return std::string(test.param == SIGINT ? "Interrupt" : "Terminate");
+                         });
 
 }  // namespace

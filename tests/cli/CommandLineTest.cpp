@@ -40,9 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{{"merge", "--out", "o", "folder", "take"}, true},
                     ParseCase{{"merge", "--layout", "3", "--overwrite", "--quiet", "--out", "o", "f", "t"}, true},
                     ParseCase{{"merge", "--layout", "4", "--out", "o", "f", "t"}, false},
-                    ParseCase{{"merge", "--out", "o", "f"}, false}, ParseCase{{"list", "f"}, true},
-                    ParseCase{{"list"}, false}, ParseCase{{"list", "--quiet", "f"}, false},
-                    ParseCase{{"sets", "f", "g"}, false}));
+                    ParseCase{{"merge", "--sync", "--out", "o", "f", "t"}, true},
+                    ParseCase{{"split", "--sync", "--out", "o", "a.wav"}, true},
+                    ParseCase{{"list", "--sync", "f"}, false}, ParseCase{{"merge", "--out", "o", "f"}, false},
+                    ParseCase{{"list", "f"}, true}, ParseCase{{"list"}, false},
+                    ParseCase{{"list", "--quiet", "f"}, false}, ParseCase{{"sets", "f", "g"}, false},
+                    ParseCase{{"info", "a.wav", "b.wav"}, true}, ParseCase{{"info", "--json", "a.wav"}, true},
+                    ParseCase{{"info"}, false}, ParseCase{{"info", "--json"}, false},
+                    ParseCase{{"info", "--quiet", "a.wav"}, false}, ParseCase{{"list", "--json", "f"}, false}));
 
 TEST(CommandLine, KeepsTheValuesOfASplit)
 {
@@ -55,6 +60,7 @@ TEST(CommandLine, KeepsTheValuesOfASplit)
     EXPECT_EQ(command.channels, (std::vector<int>{2, 4}));
     EXPECT_TRUE(command.overwrite);
     EXPECT_FALSE(command.quiet);
+    EXPECT_FALSE(command.sync);
     EXPECT_EQ(command.outFolder, "dest");
     EXPECT_EQ(command.inputs, (std::vector<std::string>{"a.wav", "-odd.wav"}));
 }

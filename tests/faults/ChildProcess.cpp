@@ -192,6 +192,22 @@ ChildReport RunWithReadOnlyFolder(const std::string& folder, const std::string& 
     return report;
 }
 
+int RunUntilKilled(const std::function<void()>& body)
+{
+    const pid_t child = fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
 void LimitFileSize(uint64_t bytes)
 {
     std::signal(SIGXFSZ, SIG_IGN);

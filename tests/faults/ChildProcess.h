@@ -29,6 +29,10 @@ ChildReport RunInChild(const std::function<ChildReport()>& body, std::string* er
 ChildReport RunWithReadOnlyFolder(const std::string& folder, const std::string& treeFolder,
                                   const std::function<JobRun()>& job);
 
+// Forks a child that runs body, which is to end by a signal (a kill the test arranged); returns
+// that signal, or -1 when the child ended on its own.
+int RunUntilKilled(const std::function<void()>& body);
+
 // In the child: files may grow to at most bytes, and a write past it fails with EFBIG instead
 // of raising SIGXFSZ, as a write to a full volume fails.
 void LimitFileSize(uint64_t bytes);

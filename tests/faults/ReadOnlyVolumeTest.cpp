@@ -94,16 +94,17 @@ TEST_P(MergeIntoAReadOnlyFolder, IsRefusedByNameAndLeavesTheFolderAsItWas)
     });
 }
 
-// The old mono file cannot be deleted, so the job finds it in the way of the new one.
+// The old file stays until its new one is complete, so the new one's temporary file is what the
+// volume refuses.
 INSTANTIATE_TEST_SUITE_P(Folders, SplitIntoAReadOnlyFolder,
                          testing::Values(ReadOnlyCase{"Empty", nullptr, "take", "Read-only file system"},
                                          ReadOnlyCase{"HoldingAnOldSet", "take/take_1.wav", "take/take_1.wav",
-                                                      "a file or folder of this name exists"}),
+                                                      "Read-only file system"}),
                          NameOf);
 INSTANTIATE_TEST_SUITE_P(Folders, MergeIntoAReadOnlyFolder,
                          testing::Values(ReadOnlyCase{"Empty", nullptr, "take.wav", "Read-only file system"},
                                          ReadOnlyCase{"HoldingAnOldFile", "take.wav", "take.wav",
-                                                      "could not be deleted"}),
+                                                      "Read-only file system"}),
                          NameOf);
 
 }  // namespace

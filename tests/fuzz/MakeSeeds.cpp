@@ -171,7 +171,7 @@ int main(int argc, char** argv)
             seeds.push_back(std::move(seed));
         }
     }
-    for (const char* target : {"wave", "split", "merge"}) {
+    for (const char* target : {"wave", "split", "merge", "ixml"}) {
         const fs::path folder = fs::path(argv[1]) / target;
         fs::create_directories(folder);
         for (const auto& [name, bytes] : seeds) {
@@ -183,6 +183,6 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::printf("%zu seeds in each of %s/{wave,split,merge}\n", seeds.size(), argv[1]);
+    std::printf("%zu seeds in each of %s/{wave,split,merge,ixml}\n", seeds.size(), argv[1]);
     return 0;
 }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # run_fuzzers.sh BUILD_DIR SECONDS: runs each fuzz target of a clang -DTM_FUZZ=ON build for SECONDS
-# from freshly written seeds, all three at once, and fails on any crash, leak, hang, sanitizer
+# from freshly written seeds, all of them at once, and fails on any crash, leak, hang, sanitizer
 # report or broken promise. Builds nothing. Real recordings seed the corpora when
 # TM_REAL_FIXTURES (default: ../shared/fixtures/real beside the checkout) is a folder.
 set -u
@@ -14,7 +14,7 @@ seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 real=${TM_REAL_FIXTURES:-$here/../../../shared/fixtures/real}
 fuzz=$build/tests/fuzz
-targets="wave split merge"
+targets="wave split merge ixml"
 
 for target in $targets; do
     if [ ! -x "$fuzz/${target}_fuzzer" ]; then

@@ -234,7 +234,7 @@ TEST_F(MergeJobTest, AFolderInTheOutputsPlaceIsNotDeleted)
     const MergeRun run = Run(Channels({1}), 1, Answer::Ok);
     EXPECT_EQ(run.outcome.result, JobResult::Failed);
     EXPECT_EQ(run.outcome.message,
-              OutputPath() + "\r\n\r\nThe existing file could not be deleted, so it was left as it was.");
+              OutputPath() + "\r\n\r\nThe file could not be created: a file or folder of this name exists.");
     EXPECT_TRUE(std::filesystem::is_directory(OutputPath()));
 }
 

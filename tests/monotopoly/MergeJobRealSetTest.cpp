@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tests/monotopoly/MergeJobFixture.h"
+#include "tests/support/IxmlProbe.h"
 #include "tests/support/SndfileReader.h"
 
 namespace mergetest {
@@ -61,7 +62,8 @@ TEST_P(RealMonoSet, MergesIntoAFileWhoseChannelsAreTheMonoFiles)
             << "channel " << k + 1;
     }
 
-    // The lead's bext and iXML: a bext of the 858-byte layout keeps all but its coding history.
+    // The lead's bext and iXML: a bext of the 858-byte layout keeps all but its coding history;
+    // the iXML keeps all but its track list, which gathers each file's own track at its place.
     const std::vector<uint8_t> leadFile = testsupport::ReadFileBytes(copies[0]);
     const std::vector<uint8_t> file = testsupport::ReadFileBytes(merged);
     const ChunkWalkResult leadWalk = WalkWritten(leadFile);
@@ -79,9 +81,25 @@ TEST_P(RealMonoSet, MergesIntoAFileWhoseChannelsAreTheMonoFiles)
     const std::vector<std::string> ids = IdsOf(walk);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "PAD "), 0);
     if (c.layout == 1) {
-        const WrittenChunk leadIxml = ChunkNamed(leadWalk, "iXML");
-        const WrittenChunk ixml = ChunkNamed(walk, "iXML");
-        EXPECT_EQ(BytesAt(file, ixml.position, ixml.size + 8), BytesAt(leadFile, leadIxml.position, leadIxml.size + 8));
+        const std::vector<std::string> leadIxml = testsupport::IxmlChunksOf(leadFile);
+        const std::vector<std::string> ixml = testsupport::IxmlChunksOf(file);
+        ASSERT_EQ(leadIxml.size(), 1u);
+        ASSERT_EQ(ixml.size(), 1u);
+        const testsupport::ProbedTrackList leadList = testsupport::ProbeTrackList(leadIxml[0]);
+        const testsupport::ProbedTrackList list = testsupport::ProbeTrackList(ixml[0]);
+        ASSERT_TRUE(list.found);
+        EXPECT_EQ(list.before, leadList.before);
+        EXPECT_EQ(list.after, leadList.after);
+        EXPECT_EQ(list.trackCount, std::to_string(copies.size()));
+        ASSERT_EQ(list.tracks.size(), copies.size());
+        for (std::size_t k = 0; k < copies.size(); ++k) {
+            const testsupport::ProbedTrackList own = testsupport::ProbeTrackList(
+                testsupport::IxmlChunksOf(testsupport::ReadFileBytes(copies[k]))[0]);
+            ASSERT_EQ(own.tracks.size(), 1u);
+            EXPECT_EQ(list.tracks[k].name, own.tracks[0].name);
+            EXPECT_EQ(list.tracks[k].channelIndex, own.tracks[0].channelIndex);
+            EXPECT_EQ(list.tracks[k].interleaveIndex, std::to_string(k + 1));
+        }
     } else {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), "iXML"), 0);
     }

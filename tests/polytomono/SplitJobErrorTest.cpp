@@ -128,7 +128,7 @@ TEST(SplitErrors, OutputThatCannotBeCreatedIsNamedAndNothingIsLeft)
     SplitHarness h;
     const std::string path = h.Source("take.wav", WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(4));
     testsupport::WriteFileBytes(h.outFolder + "/take", {0});
-    ExpectFailure(h, h.Split(path, 0x3), h.MonoPath("take", 1), "could not be created");
+    ExpectFailure(h, h.Split(path, 0x3), h.outFolder + "/take", "not a folder");
     EXPECT_EQ(testsupport::ReadFileBytes(h.outFolder + "/take"), std::vector<uint8_t>{0});
 }
 

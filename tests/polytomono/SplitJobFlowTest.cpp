@@ -130,14 +130,32 @@ TEST(SplitOverwrite, OkReplacesTheFiles)
     }
 }
 
-// The files go before the source is opened: a source that vanished leaves them deleted.
-TEST(SplitOverwrite, OkDeletesBeforeTheSourceIsOpened)
+// OK deletes nothing: an old file gives way only to its complete new one, so a source that
+// vanished leaves the old files as they were.
+TEST(SplitOverwrite, OkKeepsTheOldFilesWhenTheSourceIsGone)
 {
     OverwriteFixture f;
     std::remove(f.source.c_str());
     EXPECT_EQ(f.h.Split(f.source, 0xF).result, JobResult::Failed);
-    EXPECT_FALSE(Exists(f.h.MonoPath("take", 1)));
-    EXPECT_FALSE(Exists(f.h.MonoPath("take", 3)));
+    EXPECT_EQ(f.h.Mono("take", 1), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(f.h.Mono("take", 3), (std::vector<uint8_t>{4, 5, 6}));
+}
+
+// Sources refused only once they are open, after the question: the old files stay.
+TEST(SplitOverwrite, OkKeepsTheOldFilesWhenTheSourceIsRefused)
+{
+    WaveFormat hugeFrames = WaveFormat::Pcm(4, 16, 48000);
+    hugeFrames.blockAlign = 3000;
+    for (const WaveBuilder& wave : {WaveBuilder().Fmt(WaveFormat::Pcm(4, 16, 48000)),
+                                    WaveBuilder().Fmt(hugeFrames).Data(std::vector<uint8_t>(6000))}) {
+        OverwriteFixture f;
+        ASSERT_TRUE(wave.WriteTo(f.source));
+        EXPECT_EQ(f.h.Split(f.source, 0xF).result, JobResult::Failed);
+        EXPECT_EQ(f.h.questions.size(), 1u);
+        EXPECT_EQ(f.h.Mono("take", 1), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(f.h.Mono("take", 3), (std::vector<uint8_t>{4, 5, 6}));
+        EXPECT_FALSE(Exists(f.h.MonoPath("take", 2)));
+    }
 }
 
 TEST(SplitOverwrite, ChannelsBeyondEightAreAsked)

@@ -116,6 +116,11 @@ int FileFlush(FileHandle)
     return memoryfile::TheDisk().failed ? 0 : 1;
 }
 
+int FileSyncData(FileHandle)
+{
+    return memoryfile::TheDisk().failed ? 0 : 1;
+}
+
 int FileClose(FileHandle)
 {
     return memoryfile::TheDisk().failed ? 0 : 1;

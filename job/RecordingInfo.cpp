@@ -1,0 +1,195 @@
+// Reads the format, bext and iXML fields and the chunk list of a recording for the user.
+#include "job/RecordingInfo.h"
+
+#include <cstring>
+
+#include "job/BextDescription.h"
+#include "job/IxmlDocument.h"
+#include "job/IxmlTrackList.h"
+#include "job/JobTexts.h"
+#include "job/SourceFormat.h"
+#include "wave/ByteOrder.h"
+#include "wave/ChunkBody.h"
+
+namespace {
+
+// The bext fields up to the version: description 256, originator 32, its reference 32,
+// date 10, time 8, then the time reference as two 32-bit halves.
+constexpr std::size_t kBextDescriptionBytes = 256;
+constexpr std::size_t kBextTimeReferenceOffset = 338;
+constexpr uint32_t kMaxBextBytes = 1u << 20;
+
+void ReadFmt(CWaveFile& file, const ChunkListEntry& fmt, RecordingInfo* info)
+{
+    std::string body;
+    if (!ReadChunkBody(file, fmt.position, 64, &body) || body.size() < 16) {
+        info->problem = info_text::FmtUnreadable(fmt.position);
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+    info->formatTag = ReadLE16(bytes);
+    info->channels = ReadLE16(bytes + 2);
+    info->sampleRate = ReadLE32(bytes + 4);
+    info->blockAlign = ReadLE16(bytes + 12);
+    info->bitsPerSample = ReadLE16(bytes + 14);
+    info->sampleFormat = info->formatTag;
+    if (info->formatTag == kFormatExtensible && body.size() >= 26) {
+        info->sampleFormat = ReadLE16(bytes + 24);
+    }
+}
+
+void ReadBext(CWaveFile& file, const ChunkListEntry& bext, RecordingInfo* info)
+{
+    std::string body;
+    if (!ReadChunkBody(file, bext.position, kMaxBextBytes, &body)) {
+        return;
+    }
+    info->description = body.substr(0, std::min(body.size(), kBextDescriptionBytes));
+    info->description = info->description.substr(0, info->description.find('\0'));
+    if (body.size() >= kBextTimeReferenceOffset + 8) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(body.data()) + kBextTimeReferenceOffset;
+        info->timeReference = ReadLE32(bytes) | (uint64_t{ReadLE32(bytes + 4)} << 32);
+        info->hasTimeReference = true;
+    }
+}
+
+uint64_t DecimalOr(const std::string& text, uint64_t otherwise)
+{
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return otherwise;
+    }
+    return std::stoull(text);
+}
+
+void ReadIxml(CWaveFile& file, const ChunkListEntry& ixml, RecordingInfo* info)
+{
+    std::string text;
+    info->hasIxml = true;
+    IxmlElement root;
+    if (!ReadChunkBody(file, ixml.position, kMaxIxmlBytes, &text) || !ParseIxml(text, &root)) {
+        return;
+    }
+    info->ixmlParsed = true;
+    info->scene = IxmlChildValue(text, root, "SCENE");
+    info->take = IxmlChildValue(text, root, "TAKE");
+    info->tape = IxmlChildValue(text, root, "TAPE");
+    info->note = IxmlChildValue(text, root, "NOTE");
+    if (const IxmlElement* speed = root.Child("SPEED")) {
+        const std::string rate = IxmlChildValue(text, *speed, "TIMECODE_RATE");
+        if (ParseTimecodeRate(rate, IxmlChildValue(text, *speed, "TIMECODE_FLAG"), &info->timecodeRate)) {
+            info->timecodeRateText = rate;
+        }
+        // Without a bext, the iXML's own timestamp is the time reference.
+        const std::string low = IxmlChildValue(text, *speed, "TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO");
+        if (!info->hasTimeReference && !low.empty()) {
+            const uint64_t high = DecimalOr(IxmlChildValue(text, *speed, "TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI"), 0);
+            info->timeReference = (high << 32) + DecimalOr(low, 0);
+            info->hasTimeReference = true;
+        }
+    }
+    IxmlTrackList list;
+    if (ReadTrackList(text, root, &list)) {
+        info->tracksByInterleave = list.byInterleave;
+        for (const IxmlTrack& track : list.tracks) {
+            info->ixmlTracks.push_back({track.interleaveIndex, track.channelIndex, track.name, track.function});
+        }
+    }
+}
+
+// Scene, take, tape and note that the iXML leaves empty, from the description's lines.
+void FillFromDescription(RecordingInfo* info)
+{
+    const struct {
+        std::string* field;
+        const char* key;
+    } fields[] = {{&info->scene, "SCENE"}, {&info->take, "TAKE"}, {&info->tape, "TAPE"}, {&info->note, "NOTE"}};
+    for (const auto& field : fields) {
+        if (field.field->empty()) {
+            *field.field = BextDescriptionValue(info->description, std::string("s") + field.key);
+        }
+    }
+}
+
+std::string ListingProblem(const ChunkListing& listing)
+{
+    switch (listing.end) {
+    case ChunkListEnd::Whole:
+        return "";
+    case ChunkListEnd::NotWave:
+        return source_text::kNotRiffWave;
+    case ChunkListEnd::CutHeader:
+        return info_text::CutHeader(listing.endPosition);
+    case ChunkListEnd::CutChunk: {
+        const ChunkListEntry& last = listing.chunks.back();
+        return info_text::CutChunk(std::string(last.id, 4), last.position, last.size, last.held);
+    }
+    }
+    return "";
+}
+
+}  // namespace
+
+int ReadRecordingInfo(const char* path, RecordingInfo* info)
+{
+    *info = RecordingInfo();
+    CWaveFile file;
+    if (!file.OpenRead(path)) {
+        // The message names the file first; the info keeps the reason alone.
+        const std::string message = DescribeOpenFailure(path);
+        const std::size_t reason = message.find("\r\n\r\n");
+        info->problem = reason == std::string::npos ? message : message.substr(reason + 4);
+        return 0;
+    }
+    ChunkListing listing;
+    ListChunks(file, &listing);
+    if (listing.end != ChunkListEnd::NotWave) {
+        info->container = std::string(listing.riffId, 4);
+    }
+    info->chunks = listing.chunks;
+    std::string problem = ListingProblem(listing);
+    const bool wave = listing.end != ChunkListEnd::NotWave;
+    if (const ChunkListEntry* fmt = FindListedChunk(listing, chunk_id::kFmt)) {
+        ReadFmt(file, *fmt, info);
+    } else if (problem.empty() && wave) {
+        problem = source_text::kNoFmt;
+    }
+    if (const ChunkListEntry* data = FindListedChunk(listing, chunk_id::kData)) {
+        info->frames = info->blockAlign == 0 ? 0 : data->held / info->blockAlign;
+    } else if (problem.empty() && wave) {
+        problem = source_text::kNoData;
+    }
+    if (const ChunkListEntry* bext = FindListedChunk(listing, chunk_id::kBext)) {
+        ReadBext(file, *bext, info);
+    }
+    if (const ChunkListEntry* ixml = FindListedChunk(listing, chunk_id::kIxml)) {
+        ReadIxml(file, *ixml, info);
+    }
+    file.Close();
+    FillFromDescription(info);
+    if (info->hasTimeReference) {
+        info->timecode = FormatTimecode(info->timeReference, info->sampleRate, info->timecodeRate);
+    }
+    if (info->problem.empty()) {
+        info->problem = problem;
+    }
+    return info->problem.empty() ? 1 : 0;
+}
+
+std::string PolyTrackName(const RecordingInfo& info, int channel)
+{
+    for (const RecordingTrack& track : info.ixmlTracks) {
+        const int place = info.tracksByInterleave ? track.interleaveIndex : track.channelIndex;
+        if (place == channel && !track.name.empty()) {
+            return track.name;
+        }
+    }
+    return BextDescriptionValue(info.description, "sTRK" + std::to_string(channel));
+}
+
+std::string MonoTrackName(const RecordingInfo& info, int channel)
+{
+    if (info.ixmlTracks.size() == 1 && !info.ixmlTracks[0].name.empty()) {
+        return info.ixmlTracks[0].name;
+    }
+    return PolyTrackName(info, channel);
+}

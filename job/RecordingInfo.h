@@ -1,0 +1,58 @@
+// What a user wants to know of a recording before splitting it: format, timecode, scene, take, tape, tracks, chunks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "job/Timecode.h"
+#include "wave/ChunkList.h"
+
+struct RecordingTrack {
+    int interleaveIndex = -1;  // the track's place in this file; -1 when not given
+    int channelIndex = -1;  // the recorder's track number; -1 when not given
+    std::string name;
+    std::string function;
+};
+
+struct RecordingInfo {
+    std::string container;  // "RIFF", "RF64" or "BW64"; "" when the header is no wave header
+    uint16_t formatTag = 0;  // as in the fmt chunk; EXTENSIBLE's sub-format in sampleFormat
+    uint16_t sampleFormat = 0;
+    uint16_t channels = 0;
+    uint16_t bitsPerSample = 0;
+    uint32_t sampleRate = 0;
+    uint16_t blockAlign = 0;
+    uint64_t frames = 0;  // whole frames of the data chunk that the file holds
+    bool hasTimeReference = false;  // a bext (or, without one, the iXML's timestamp) gave one
+    uint64_t timeReference = 0;  // samples since midnight
+    TimecodeRate timecodeRate;  // the iXML's TIMECODE_RATE, else 25 frames
+    std::string timecodeRateText;  // as the iXML gives it; "" when the 25-frame default stands
+    std::string timecode;  // HH:MM:SS:FF of the time reference; "" without one
+    std::string scene;
+    std::string take;
+    std::string tape;
+    std::string note;
+    std::string description;  // the bext description, to its first NUL
+    bool hasIxml = false;
+    bool ixmlParsed = false;
+    bool tracksByInterleave = false;  // the iXML tracks carry INTERLEAVE_INDEX
+    std::vector<RecordingTrack> ixmlTracks;  // in the iXML's order
+    std::vector<ChunkListEntry> chunks;
+    std::string problem;  // why the file could not be read whole; "" when it could
+
+    double DurationSeconds() const { return sampleRate == 0 ? 0.0 : static_cast<double>(frames) / sampleRate; }
+};
+
+// Reads what ReadRecordingInfo can of the wave file at path. Returns 1 when it read whole,
+// else 0 with what was read filled in and the reason in problem.
+int ReadRecordingInfo(const char* path, RecordingInfo* info);
+
+// The name of the track of channel (1-based) of a poly file: the iXML track whose
+// INTERLEAVE_INDEX is the channel (CHANNEL_INDEX in a list without interleave indexes), else
+// the bext description's sTRK<channel>= line; "" when neither names it.
+std::string PolyTrackName(const RecordingInfo& info, int channel);
+
+// The name of the track of a mono channel file of channel (1-based): its single iXML track,
+// else as PolyTrackName.
+std::string MonoTrackName(const RecordingInfo& info, int channel);

@@ -1,0 +1,21 @@
+// Builds the scene, take, tape and timecode lines of a recording.
+#include "job/RecordingSummary.h"
+
+std::string RecordingSummary(const RecordingInfo& info)
+{
+    const struct {
+        const char* label;
+        const std::string& value;
+    } lines[] = {{"Scene", info.scene}, {"Take", info.take}, {"Tape", info.tape}, {"Timecode", info.timecode}};
+    std::string summary;
+    for (const auto& line : lines) {
+        if (line.value.empty()) {
+            continue;
+        }
+        if (!summary.empty()) {
+            summary += '\n';
+        }
+        summary += std::string(line.label) + ": " + line.value;
+    }
+    return summary;
+}

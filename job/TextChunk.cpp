@@ -1,0 +1,25 @@
+// Writes an in-memory chunk body in blocks of at most 2048 bytes.
+#include "job/TextChunk.h"
+
+#include <algorithm>
+
+#include "job/SizeLimits.h"
+
+int WriteTextChunk(CWaveFile& to, int kind, std::string_view body)
+{
+    if (body.size() > 0xFFFFFFFFu || !to.WriteChunkHeader(kind, static_cast<uint32_t>(body.size()))) {
+        return 0;
+    }
+    std::size_t done = 0;
+    while (done < body.size()) {
+        const auto block = static_cast<uint32_t>(std::min<std::size_t>(body.size() - done, kBlockSize));
+        if (to.Write(body.data() + done, block) != block) {
+            return 0;
+        }
+        done += block;
+    }
+    if ((body.size() & 1u) != 0 && to.WriteZeros(1) != 1) {
+        return 0;
+    }
+    return 1;
+}

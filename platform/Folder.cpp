@@ -1,0 +1,117 @@
+// Folder descriptors and the *at calls on POSIX.
+#include "platform/Folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+FolderDescriptor::~FolderDescriptor()
+{
+    Reset();
+}
+
+void FolderDescriptor::Reset(int fd)
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
+    m_fd = fd;
+}
+
+int OpenFolder(const char* path)
+{
+    int fd;
+    do {
+        fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int OpenSubfolder(int folder, const char* name)
+{
+    int fd;
+    do {
+        fd = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int MakeSubfolder(int folder, const char* name)
+{
+    return mkdirat(folder, name, 0777) == 0 ? 1 : 0;
+}
+
+EntryKind EntryKindAt(int folder, const char* name)
+{
+    struct stat info;
+    if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return EntryKind::None;
+    }
+    if (S_ISREG(info.st_mode)) {
+        return EntryKind::File;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return EntryKind::Folder;
+    }
+    return S_ISLNK(info.st_mode) ? EntryKind::Link : EntryKind::Other;
+}
+
+std::vector<std::string> EntryNamesAt(int folder)
+{
+    std::vector<std::string> names;
+    // fdopendir takes over the descriptor it is given, so it gets a copy of its own.
+    const int copy = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        return names;
+    }
+    DIR* listing = fdopendir(copy);
+    if (listing == nullptr) {
+        close(copy);
+        return names;
+    }
+    rewinddir(listing);
+    while (const dirent* entry = readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    closedir(listing);
+    return names;
+}
+
+int RenameAt(int folder, const char* from, const char* to)
+{
+    return renameat(folder, from, folder, to) == 0 ? 1 : 0;
+}
+
+int UnlinkAt(int folder, const char* name)
+{
+    return unlinkat(folder, name, 0) == 0 ? 1 : 0;
+}
+
+int SyncFolder(int folder)
+{
+    int result;
+    do {
+        result = fsync(folder);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 1 : 0;
+}
+
+int LockFolder(int folder)
+{
+    int result;
+    do {
+        result = flock(folder, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 1 : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+// trackmason-cli info: the fields of built and real recordings, JSON escapes, damaged files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cli/InfoCommand.h"
+#include "tests/support/BextBody.h"
+#include "tests/support/IxmlProbe.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaveBuilder.h"
+
+namespace {
+
+using testsupport::BytesOf;
+using testsupport::WaveBuilder;
+using testsupport::WaveFormat;
+
+struct InfoRun {
+    int status;
+    std::string out;
+};
+
+InfoRun RunInfo(const std::string& arguments)
+{
+    const std::string command = std::string("'") + TM_CLI_PATH + "' info " + arguments + " </dev/null 2>&1";
+    InfoRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        run.out.append(buffer.data(), got);
+    }
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+struct JsonCase {
+    std::string text;
+    std::string json;
+};
+
+class JsonStrings : public testing::TestWithParam<JsonCase> {};
+
+TEST_P(JsonStrings, AreEscaped)
+{
+    EXPECT_EQ(JsonString(GetParam().text), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JsonStrings,
+                         testing::Values(JsonCase{"", "\"\""}, JsonCase{"MIX L", "\"MIX L\""},
+                                         JsonCase{"a\"b\\c", "\"a\\\"b\\\\c\""},
+                                         JsonCase{"tab\there\r\n", "\"tab\\there\\r\\n\""},
+                                         JsonCase{std::string("nul\0x", 5), "\"nul\\u0000x\""},
+                                         JsonCase{"\x1f\x7f", "\"\\u001f\\u007f\""},
+                                         JsonCase{"Gr\xC3\xBC\xC3\x9F"
+                                                  "e",
+                                                  "\"Gr\xC3\xBC\xC3\x9F"
+                                                  "e\""},
+                                         // A byte that starts no UTF-8 sequence is taken as Latin-1.
+                                         JsonCase{"caf\xE9", "\"caf\\u00e9\""}, JsonCase{"\xC3", "\"\\u00c3\""}));
+
+TEST(InfoCommand, PrintsFormatTimecodeNamesAndChunks)
+{
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("take.wav");
+    std::string ixml = testsupport::RecorderIxml({{"3", "1", "BOOM"}, {"4", "2", "LAV \"1\""}});
+    ixml.insert(ixml.find("\t<TRACK_LIST>"), "\t<NOTE>noisy</NOTE>\r\n");
+    WaveBuilder wave;
+    wave.Chunk("bext", testsupport::BextBody("sTAPE=T1\r\n", uint64_t{48000} * 3661))
+        .Chunk("iXML", BytesOf(ixml))
+        .Fmt(WaveFormat::Pcm(2, 24, 48000))
+        .DataFrames(24000);
+    ASSERT_TRUE(wave.WriteTo(path));
+
+    const InfoRun text = RunInfo("'" + path + "'");
+    EXPECT_EQ(text.status, 0) << text.out;
+    for (const std::string line :
+         {"format: RIFF/WAVE PCM\n", "channels: 2\n", "bits: 24\n", "rate: 48000\n", "frames: 24000\n",
+          "duration: 0.500 s\n", "start timecode: 01:01:01:00 at 25 (no TIMECODE_RATE)\n", "scene: 12A\n", "take: 3\n",
+          "tape: T1\n", "note: noisy\n", "track 1: BOOM (channel index 3)\n",
+          "track 2: LAV \"1\" (channel index 4)\n"}) {
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << " in\n" << text.out;
+    }
+    for (const char* id : {"bext", "iXML", "fmt ", "data"}) {
+        char line[64];
+        std::snprintf(line, sizeof line, "chunk %s at 0x%llX,", id,
+                      static_cast<unsigned long long>(wave.PositionOf(id)));
+        EXPECT_NE(text.out.find(line), std::string::npos) << line;
+    }
+
+    const InfoRun json = RunInfo("--json '" + path + "'");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find("\"name\":\"LAV \\\"1\\\"\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"timecode\":\"01:01:01:00\""), std::string::npos) << json.out;
+    EXPECT_EQ(json.out.find('\n'), json.out.size() - 1) << "one line per file";
+}
+
+TEST(InfoCommand, ADamagedFileShowsWhatWasReadAndWhyWithStatus1)
+{
+    testsupport::TempFolder folder;
+    const std::string cut = folder.File("cut.wav");
+    const std::string good = folder.File("good.wav");
+    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(1000).TruncateTo(1000).WriteTo(cut));
+    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(1, 16, 44100)).DataFrames(10).WriteTo(good));
+
+    const InfoRun run = RunInfo("'" + cut + "' '" + good + "' '" + folder.File("missing.wav") + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("channels: 2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("problem: The \"data\" chunk at offset 0x24 says it holds 4000 bytes, but the file ends "
+                           "after 956 of them.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("rate: 44100\n"), std::string::npos) << "the next file is still read";
+    EXPECT_NE(run.out.find("problem: The file does not exist.\n"), std::string::npos) << run.out;
+}
+
+// Real recordings: the fields that their recorders wrote.
+struct RealCase {
+    const char* file;
+    std::vector<std::string> lines;
+};
+
+class InfoOnRealRecordings : public testing::TestWithParam<RealCase> {};
+
+TEST_P(InfoOnRealRecordings, ShowsTheRecordersFields)
+{
+    const std::string path = std::string(TM_REAL_FIXTURES) + "/" + GetParam().file;
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << "no real recording at " << path;
+    }
+    const InfoRun run = RunInfo("'" + path + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const std::string& line : GetParam().lines) {
+        EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line << " in\n" << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorders, InfoOnRealRecordings,
+    testing::Values(RealCase{"wavinfo/sounddevices/A101_3.WAV",
+                             {"channels: 2", "bits: 24", "frames: 48044", "start timecode: 12:40:14:00 at 24000/1001",
+                              "scene: A101", "take: 3", "tape: 18Y12M31", "track 1: MKH516 A (channel index 1)",
+                              "track 2: Boom (channel index 2)", "chunk iXML at 0x36E, 5226 bytes"}},
+                    RealCase{"wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE/Scene_1_2AG-T001_Tr1.WAV",
+                             {"channels: 1", "duration: 11.000 s", "start timecode: 22:40:10:00 at 25/1",
+                              "scene: Scene_1_2AG", "take: 001", "tape: WINFO", "note: Test 01 wavinfo",
+                              "track 1: BOOM (channel index 3)", "chunk PAD  at 0x18F8, 124664 bytes"}},
+                    RealCase{"wavinfo/metacorder/Sr001-2C-01_02.WAV",
+                             {"channels: 1", "track 1: Lav Georgie (channel index 2)"}}));
+
+}  // namespace

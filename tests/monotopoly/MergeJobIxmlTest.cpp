@@ -1,0 +1,153 @@
+// The merged file's iXML track list gathers the channel files' own tracks at their places.
+#include <gtest/gtest.h>
+
+#include "polytomono/SplitJob.h"
+#include "tests/monotopoly/MergeJobFixture.h"
+#include "tests/support/IxmlProbe.h"
+#include "tests/support/XmlCheck.h"
+
+namespace mergetest {
+namespace {
+
+using testsupport::IxmlChunksOf;
+using testsupport::ProbedTrackList;
+using testsupport::ProbeTrackList;
+using testsupport::RecorderIxml;
+
+class MergeIxml : public MergeJobTest {
+public:
+    // A mono channel file whose iXML names its one track, as a recorder writes it.
+    void WriteTrackFile(int number, const std::string& ixml) const
+    {
+        WaveBuilder wave;
+        wave.Chunk("bext", std::vector<uint8_t>(858, 0));
+        if (!ixml.empty()) {
+            wave.Chunk("iXML", BytesOf(ixml));
+        }
+        wave.Fmt(kMono16).Data(MonoSamples(kMono16, 300, static_cast<uint16_t>(number - 1)));
+        WriteChannel(number, wave);
+    }
+
+    ProbedTrackList MergedList() const
+    {
+        const std::vector<std::string> ixml = IxmlChunksOf(Output());
+        return ixml.size() == 1 ? ProbeTrackList(ixml[0]) : ProbedTrackList();
+    }
+};
+
+TEST_F(MergeIxml, SplitThenMergeGivesBackTheSourcesIxml)
+{
+    const std::string ixml = RecorderIxml(
+        {{"3", "1", "BOOM"}, {"4", "2", "LAV 1"}, {"5", "3", "LAV 2"}, {"6", "4", "MIX L"}});
+    WaveBuilder poly;
+    poly.Chunk("bext", std::vector<uint8_t>(858, 0))
+        .Chunk("iXML", BytesOf(ixml))
+        .Fmt(WaveFormat::Pcm(4, 24, 48000))
+        .DataFrames(700);
+    testsupport::TempFolder splitFolder;
+    ASSERT_TRUE(poly.WriteTo(splitFolder.File("take.wav")));
+    RecordingStatus line;
+    RecordingProgress progress;
+    CancelFlag cancel{0};
+    SplitRequest split;
+    split.outFolder = splitFolder.MakeFolder("out");
+    split.rows.push_back({"take.wav", splitFolder.File("take.wav"), 0xF});
+    ASSERT_EQ(RunSplitJob(
+                  split, &line, &line, &progress, &cancel, [](const std::string&) { return Answer::Ok; },
+                  [](const std::string& text) { ADD_FAILURE() << text; })
+                  .result,
+              JobResult::Completed);
+
+    for (int layout = 1; layout <= 3; ++layout) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        MergeRequest request;
+        request.hasStem = true;
+        request.stem = "take";
+        request.srcFolder = split.outFolder + "/take";
+        request.outFolder = out;
+        request.present = Channels({1, 2, 3, 4});
+        request.layout = layout;
+        ASSERT_EQ(RunRequest(request).outcome.result, JobResult::Completed);
+        const std::vector<std::string> merged = IxmlChunksOf(Output());
+        if (layout == 1) {
+            ASSERT_EQ(merged.size(), 1u);
+            EXPECT_EQ(merged[0], ixml);
+            // The head was planned with the gathered iXML: the pad still ends at 32768.
+            const WrittenChunk data = ChunkNamed(WalkWritten(Output()), "data");
+            EXPECT_EQ(data.position + 8, 32768u);
+        } else {
+            EXPECT_TRUE(merged.empty()) << "layouts 2 and 3 carry no iXML";
+        }
+    }
+}
+
+TEST_F(MergeIxml, ASetWithAGapGivesTracksAtTheirChannelsPlaces)
+{
+    WriteTrackFile(1, RecorderIxml({{"1", "1", "BOOM"}}));
+    WriteTrackFile(2, RecorderIxml({{"2", "1", "LAV 1"}}));
+    WriteTrackFile(4, RecorderIxml({{"4", "", "LAV 3"}}));
+    ASSERT_EQ(Run(Channels({1, 2, 4})).outcome.result, JobResult::Completed);
+    const ProbedTrackList list = MergedList();
+    ASSERT_TRUE(list.found);
+    std::string xmlError;
+    EXPECT_TRUE(testsupport::IsWellFormedXml(IxmlChunksOf(Output()).at(0), &xmlError)) << xmlError;
+    EXPECT_EQ(list.trackCount, "3");
+    ASSERT_EQ(list.tracks.size(), 3u);
+    const std::vector<std::vector<std::string>> expected = {{"1", "1", "BOOM"},
+                                                            {"2", "2", "LAV 1"},
+                                                            {"4", "4", "LAV 3"}};
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(list.tracks[k].channelIndex, expected[k][0]);
+        EXPECT_EQ(list.tracks[k].interleaveIndex, expected[k][1]);
+        EXPECT_EQ(list.tracks[k].name, expected[k][2]);
+    }
+    // The merged iXML is the lead's but for its track list.
+    const ProbedTrackList lead = ProbeTrackList(RecorderIxml({{"1", "1", "BOOM"}}));
+    EXPECT_EQ(list.before, lead.before);
+    EXPECT_EQ(list.after, lead.after);
+}
+
+TEST_F(MergeIxml, ChannelFilesWithoutATrackGiveNone)
+{
+    WriteTrackFile(1, RecorderIxml({{"1", "1", "BOOM"}}));
+    WriteTrackFile(2, "");
+    WriteTrackFile(3, "<BWFXML><TRACK_LIST><TRACK><NAME>cut");
+    WriteTrackFile(4, RecorderIxml({{"7", "1", "MIX"}}));
+    ASSERT_EQ(Run(Channels({1, 2, 3, 4})).outcome.result, JobResult::Completed);
+    const ProbedTrackList list = MergedList();
+    EXPECT_EQ(list.trackCount, "2");
+    ASSERT_EQ(list.tracks.size(), 2u);
+    EXPECT_EQ(list.tracks[0].name, "BOOM");
+    EXPECT_EQ(list.tracks[1].name, "MIX");
+    EXPECT_EQ(list.tracks[1].interleaveIndex, "4");
+    EXPECT_EQ(list.tracks[1].channelIndex, "7");
+}
+
+TEST_F(MergeIxml, NoTrackAnywhereCopiesTheLeadsIxml)
+{
+    const std::string leadIxml = "<BWFXML>\n\t<SCENE>9</SCENE>\n</BWFXML>\n";
+    WriteTrackFile(1, leadIxml);
+    WriteTrackFile(2, "");
+    ASSERT_EQ(Run(Channels({1, 2})).outcome.result, JobResult::Completed);
+    const std::vector<std::string> merged = IxmlChunksOf(Output());
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0], leadIxml);
+}
+
+TEST_F(MergeIxml, ALeadWithoutATrackListGetsOne)
+{
+    WriteTrackFile(1, "<BWFXML>\n\t<SCENE>9</SCENE>\n</BWFXML>\n");
+    WriteTrackFile(2, RecorderIxml({{"2", "1", "LAV"}}));
+    ASSERT_EQ(Run(Channels({1, 2})).outcome.result, JobResult::Completed);
+    const std::vector<std::string> merged = IxmlChunksOf(Output());
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].substr(0, 26), "<BWFXML>\n\t<SCENE>9</SCENE>");
+    const ProbedTrackList list = ProbeTrackList(merged[0]);
+    EXPECT_EQ(list.trackCount, "1");
+    ASSERT_EQ(list.tracks.size(), 1u);
+    EXPECT_EQ(list.tracks[0].interleaveIndex, "2");
+    EXPECT_EQ(list.after, "</TRACK_LIST>\n</BWFXML>\n");
+}
+
+}  // namespace
+}  // namespace mergetest
