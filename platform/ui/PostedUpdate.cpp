@@ -5,10 +5,26 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
+#include <mutex>
+#include <vector>
 
 #include "platform/ui/UiThread.h"
 
 namespace ui {
+
+namespace {
+
+// The updates with a delivery on its way.
+std::mutex g_pendingMutex;
+std::vector<PostedUpdate*> g_pending;
+
+void Forget(PostedUpdate* update)
+{
+    std::lock_guard lock(g_pendingMutex);
+    std::erase(g_pending, update);
+}
+
+}  // namespace
 
 PostedUpdate::PostedUpdate(std::function<void()> apply)
     : m_apply(std::move(apply)), m_receiver(std::make_unique<QObject>())
@@ -16,7 +32,20 @@ PostedUpdate::PostedUpdate(std::function<void()> apply)
     if (QCoreApplication* app = QCoreApplication::instance()) m_receiver->moveToThread(app->thread());
 }
 
-PostedUpdate::~PostedUpdate() = default;
+PostedUpdate::~PostedUpdate()
+{
+    Forget(this);
+}
+
+void PostedUpdate::FlushAll()
+{
+    std::vector<PostedUpdate*> pending;
+    {
+        std::lock_guard lock(g_pendingMutex);
+        pending.swap(g_pending);
+    }
+    for (PostedUpdate* update : pending) update->Flush();
+}
 
 void PostedUpdate::Post()
 {
@@ -26,6 +55,10 @@ void PostedUpdate::Post()
     }
     // The delivery that is already on its way takes the new value too.
     if (m_pending.exchange(true, std::memory_order_acq_rel)) return;
+    {
+        std::lock_guard lock(g_pendingMutex);
+        g_pending.push_back(this);
+    }
     QMetaObject::invokeMethod(
         m_receiver.get(), [this] { Deliver(); }, Qt::QueuedConnection);
 }
@@ -53,6 +86,7 @@ void PostedUpdate::Apply()
 {
     // Cleared before the value is read: a value stored after the read posts a new delivery.
     m_pending.store(false, std::memory_order_release);
+    Forget(this);
     m_lastApply = std::chrono::steady_clock::now();
     m_apply();
 }

@@ -29,6 +29,9 @@ public:
     void Post();
     // UI thread: applies the pending update, if any, now.
     void Flush();
+    // UI thread: applies every pending update now. A blocking call from another thread runs this
+    // first, so what a thread posted is shown before anything it then waits for.
+    static void FlushAll();
 
 private:
     void Deliver();

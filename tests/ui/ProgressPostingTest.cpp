@@ -83,6 +83,33 @@ TEST(ProgressPostingTest, AWorkerSetsThousandsOfTextsAndPositionsWhileTheUiThrea
     EXPECT_EQ(dialog.shown.bar, CProgressCtrl::kScale);
 }
 
+TEST(ProgressPostingTest, ABlockingCallAfterPostedValuesFindsThemOnTheControls)
+{
+    std::vector<int> bars;
+    std::vector<std::string> texts;
+    WatchedProgressDlg dialog;
+    ScriptedJob job([&](IStatusLine*, IStatusLine* line2, IProgressBar* progress, CancelFlag*) {
+        progress->SetRange(0, 100);
+        // Each read waits for the UI thread; the value set just before it, though its delivery
+        // may still wait for its turn to be painted, is already shown.
+        for (uint32_t position : {10u, 20u, 30u, 100u}) {
+            progress->SetPos(position);
+            line2->SetText(("take\tChannel " + std::to_string(position)).c_str());
+            bars.push_back(
+                ui::Sync([&] { return static_cast<QProgressBar*>(dialog.m_progress.GetWidget())->value(); }));
+            texts.push_back(dialog.m_statusLine2.GetWindowText());
+        }
+    });
+    dialog.SetJob(&job);
+
+    EXPECT_EQ(dialog.DoModal(), 0);
+
+    const int scale = CProgressCtrl::kScale;
+    EXPECT_EQ(bars, (std::vector<int>{scale / 10, scale / 5, scale * 3 / 10, scale}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"take\tChannel 10", "take\tChannel 20", "take\tChannel 30",
+                                               "take\tChannel 100"}));
+}
+
 // The job's last values, however fast they come after the others, are what the user sees last.
 struct Ending {
     const char* name;
