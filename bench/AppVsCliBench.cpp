@@ -257,6 +257,8 @@ void RunBench()
         return IDCANCEL;
     });
 
+    // The application flushes every output to the device before its rename; the command line
+    // does so with --sync, so both do the same work.
     const std::string cliPath = g_options.cli.string();
     const auto clear = [](const fs::path& folder) {
         return [folder] {
@@ -271,8 +273,13 @@ void RunBench()
     std::vector<Case> cases;
     if (wanted("split")) {
         SplitBench app(work / "one", work / "app");
-        std::vector<std::string> cli{
-            cliPath, "split", "--quiet", "--out", (work / "cli").string(), (work / "one" / "take.wav").string()};
+        std::vector<std::string> cli{cliPath,
+                                     "split",
+                                     "--quiet",
+                                     "--sync",
+                                     "--out",
+                                     (work / "cli").string(),
+                                     (work / "one" / "take.wav").string()};
         cases.push_back(Measure("split 8 ch 5 min (346 MB)", app, cli, clear(work / "cli")));
         Report(cases.back());
         Check(SameTrees(work / "app", work / "cli"), "split: the application's files differ from the command line's");
@@ -280,9 +287,14 @@ void RunBench()
     if (wanted("merge")) {
         Warm(work / "monos");
         MergeBench app(work / "monos" / "take", "take", work / "app_merge");
-        std::vector<std::string> cli{
-            cliPath, "merge", "--quiet", "--out", (work / "cli_merge").string(), (work / "monos" / "take").string(),
-            "take"};
+        std::vector<std::string> cli{cliPath,
+                                     "merge",
+                                     "--quiet",
+                                     "--sync",
+                                     "--out",
+                                     (work / "cli_merge").string(),
+                                     (work / "monos" / "take").string(),
+                                     "take"};
         cases.push_back(Measure("merge 8 mono files of 5 min", app, cli, clear(work / "cli_merge")));
         Report(cases.back());
         Check(SameTrees(work / "app_merge", work / "cli_merge"),
@@ -290,7 +302,7 @@ void RunBench()
     }
     if (wanted("takes")) {
         SplitBench app(work / "takes", work / "app");
-        std::vector<std::string> cli{cliPath, "split", "--quiet", "--out", (work / "cli").string()};
+        std::vector<std::string> cli{cliPath, "split", "--quiet", "--sync", "--out", (work / "cli").string()};
         cli.insert(cli.end(), takes.begin(), takes.end());
         cases.push_back(Measure("split 500 takes of 4 ch 1 s", app, cli, clear(work / "cli")));
         Report(cases.back());
