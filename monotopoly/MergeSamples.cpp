@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "job/ChunkCopy.h"
+#include "job/ProgressScale.h"
 
 namespace {
 
@@ -75,10 +76,10 @@ bool Interleave(const ChannelBuffers& channelBytes, uint16_t channels, uint32_t 
 }  // namespace
 
 SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t channels, uint16_t bytesPerSample,
-                            uint8_t silence, uint32_t dataBytes, CWaveFile& out, IProgressBar* progress,
+                            uint8_t silence, uint64_t dataBytes, CWaveFile& out, IProgressBar* progress,
                             CancelFlag* cancel, int* failedChannel)
 {
-    std::array<uint32_t, 8> left{};
+    std::array<uint64_t, 8> left{};
     for (uint16_t channel = 0; channel < channels; ++channel) {
         const SampleSource& source = sources[channel];
         if (source.file == nullptr) {
@@ -95,18 +96,19 @@ SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t
     const uint32_t blockBytes = (kBlockSize / bytesPerSample) * bytesPerSample;
     ChannelBuffers channelBytes;
     OutputBlock block{out, {}, 0};
-    uint32_t remaining = dataBytes;
+    const ProgressScale scale(dataBytes);
+    uint64_t remaining = dataBytes;
     while (remaining > 0) {
         if (cancel->load(std::memory_order_relaxed) != 0) {
             return SampleRun::Cancelled;
         }
-        const uint32_t count = std::min(remaining, blockBytes);
+        const auto count = static_cast<uint32_t>(std::min<uint64_t>(remaining, blockBytes));
         for (uint16_t channel = 0; channel < channels; ++channel) {
             uint8_t* bytes = channelBytes[channel].data();
             uint32_t got = 0;
             if (left[channel] > 0) {
                 // Only the bytes inside the file's own data chunk; the rest of the channel is silence.
-                const uint32_t wanted = std::min(count, left[channel]);
+                const auto wanted = static_cast<uint32_t>(std::min<uint64_t>(count, left[channel]));
                 got = sources[channel].file->Read(bytes, wanted);
                 if (got != wanted) {
                     *failedChannel = channel;
@@ -120,7 +122,7 @@ SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t
             return SampleRun::WriteFailed;
         }
         remaining -= count;
-        progress->SetPos(dataBytes - remaining);
+        progress->SetPos(scale.Of(dataBytes - remaining));
     }
     return block.Flush() ? SampleRun::Done : SampleRun::WriteFailed;
 }

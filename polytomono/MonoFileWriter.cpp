@@ -10,6 +10,7 @@
 #include "job/IxmlDocument.h"
 #include "job/IxmlSplitEdit.h"
 #include "job/OutputFile.h"
+#include "job/ProgressScale.h"
 #include "job/SizeLimits.h"
 #include "job/TextChunk.h"
 #include "wave/ByteOrder.h"
@@ -79,9 +80,7 @@ public:
 
     MonoFileResult Run(int channelIndex, IProgressBar* progress, CancelFlag* cancel, std::string* message)
     {
-        if (!CheckLimits(message)) {
-            return MonoFileResult::Failed;
-        }
+        ChooseForm();
         if (!m_output.Create(m_target.folder, m_target.name, m_monoPath, &m_mono, m_target.sync, message)) {
             return MonoFileResult::Failed;
         }
@@ -105,23 +104,30 @@ private:
     uint32_t FrameSize() const { return static_cast<uint32_t>(m_format.channels) * m_format.bytesPerSample; }
     bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed) != 0; }
 
-    // Refuses, before anything is created, a mono file that a RIFF file cannot hold.
-    bool CheckLimits(std::string* message) const
+    bool SourceIsLarge() const { return m_format.form == WaveForm::Rf64 || m_format.form == WaveForm::Bw64; }
+
+    // A mono file that a RIFF size can describe stays RIFF; a larger one is written as RF64, or
+    // as BW64 when its source is one. Decided before anything is created.
+    void ChooseForm()
     {
         const uint32_t frameSize = FrameSize();
-        const uint64_t frames = (uint64_t{m_format.dataBytes} + frameSize - 1) / frameSize;
+        const uint64_t frames = (m_format.dataBytes + frameSize - 1) / frameSize;
         const uint64_t sampleBytes = frames * m_format.bytesPerSample;
-        const uint64_t firstSample = m_format.dataStart <= kPadRoomLimit ? kFirstSampleOffset
-                                                                         : static_cast<uint64_t>(m_format.dataStart);
-        const uint64_t sourceEnd = static_cast<uint64_t>(m_source.GetSize64());
-        const uint64_t dataEnd = static_cast<uint64_t>(m_format.dataStart) + m_format.dataSize;
-        const uint64_t trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
-        if (firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFileSize) {
-            *message = FileMessage(m_monoPath, split_text::kMonoTooLarge);
-            return false;
+        // The RIFF mono header is the source's without its ds64 chunk.
+        const int64_t sourceDs64 = SourceIsLarge() ? kDs64ChunkBytes : 0;
+        const auto headerLength = static_cast<uint64_t>(m_format.dataStart - sourceDs64);
+        const uint64_t firstSample = headerLength <= kPadRoomLimit ? kFirstSampleOffset : headerLength;
+        uint64_t trailing = 0;
+        if (!m_format.truncated && !m_format.runsToEnd) {
+            const auto sourceEnd = static_cast<uint64_t>(m_source.GetSize64());
+            const uint64_t dataEnd = static_cast<uint64_t>(m_format.dataStart) + m_format.dataSize;
+            trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
         }
-        return true;
+        const bool large = firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFileSize;
+        m_form = !large ? WaveForm::Riff : m_format.form == WaveForm::Bw64 ? WaveForm::Bw64 : WaveForm::Rf64;
     }
+
+    bool MonoIsLarge() const { return m_form != WaveForm::Riff; }
 
     std::string ReadFailure(int64_t offset) const { return ReadFailureMessage(m_sourcePath, offset); }
 
@@ -175,8 +181,20 @@ private:
                m_mono.Seek(0, platform::kSeekEnd) >= 0;
     }
 
-    // The RIFF header and every chunk ahead of the samples, fmt among them.
-    bool CopyHeader() { return CopyRange(0, kRiffHeaderSize) && CopyChunks(kRiffHeaderSize, m_format.dataPosition); }
+    // The RIFF header and every chunk ahead of the samples, fmt among them. An RF64 or BW64 mono
+    // file gets its own ds64 chunk right after "WAVE"; the source's ds64 never travels.
+    bool CopyHeader()
+    {
+        bool header = false;
+        if (MonoIsLarge()) {
+            header = m_mono.WriteLargeHeader(m_form) != 0;
+        } else if (SourceIsLarge()) {
+            header = m_mono.WriteChunkHeader(CK_RIFF, 0) != 0;
+        } else {
+            header = CopyRange(0, kRiffHeaderSize);
+        }
+        return header && CopyChunks(kRiffHeaderSize, m_format.dataPosition);
+    }
 
     // The mono header can be a pad byte or two longer than the source's, so the room for the
     // pad chunk is measured in the mono file.
@@ -190,7 +208,7 @@ private:
             }
         }
         m_monoDataPosition = m_mono.Tell();
-        return m_mono.WriteChunkHeader(CK_DATA, 0) != 0;
+        return m_mono.WriteChunkHeader(CK_DATA, MonoIsLarge() ? kSizeInDs64 : 0) != 0;
     }
 
     bool FlushSamples()
@@ -204,12 +222,13 @@ private:
 
     MonoFileResult CopySamples(int channelIndex, IProgressBar* progress, CancelFlag* cancel)
     {
-        const uint32_t total = m_format.dataBytes;
+        const uint64_t total = m_format.dataBytes;
         const uint32_t bytes = m_format.bytesPerSample;
         const uint32_t frameSize = FrameSize();
         const uint32_t readBlock = kBlockSize / frameSize * frameSize;
         const uint32_t sampleOffset = static_cast<uint32_t>(channelIndex) * bytes;
-        progress->SetRange(0, total);
+        const ProgressScale scale(total);
+        progress->SetRange(0, scale.Of(total));
         progress->SetPos(0);
         if (m_source.Seek(m_format.dataStart, platform::kSeekBegin) != m_format.dataStart) {
             m_failure = ReadFailure(m_format.dataStart);
@@ -217,15 +236,15 @@ private:
         }
         m_fill = 0;
         m_sampleBytes = 0;
-        uint32_t remaining = total;
+        uint64_t remaining = total;
         while (remaining > 0) {
             if (cancel->load(std::memory_order_relaxed) != 0) {
                 return MonoFileResult::Cancelled;
             }
-            const uint32_t wanted = std::min(readBlock, remaining);
+            const auto wanted = static_cast<uint32_t>(std::min<uint64_t>(readBlock, remaining));
             const uint32_t got = m_source.Read(m_in, wanted);
             if (got != wanted) {
-                m_failure = ReadFailure(m_format.dataStart + (total - remaining) + got);
+                m_failure = ReadFailure(m_format.dataStart + static_cast<int64_t>(total - remaining) + got);
                 return MonoFileResult::Failed;
             }
             // A partial last frame still gives one sample per channel, silence where the data
@@ -242,7 +261,7 @@ private:
             m_fill += produced;
             m_sampleBytes += produced;
             remaining -= got;
-            progress->SetPos(total - remaining);
+            progress->SetPos(scale.Of(total - remaining));
         }
         if (cancel->load(std::memory_order_relaxed) != 0) {
             return MonoFileResult::Cancelled;
@@ -257,8 +276,13 @@ private:
         if (m_mono.WriteFill(m_format.silence, zeros) != zeros) {
             return false;
         }
+        const uint64_t dataSize = m_sampleBytes + zeros;
+        if (MonoIsLarge()) {
+            // The data size field keeps 0xFFFFFFFF; the real size and the sample count go to ds64.
+            return m_mono.SetDs64Sizes(dataSize, m_sampleBytes / m_format.bytesPerSample) != 0;
+        }
         uint8_t size[4];
-        WriteLE32(size, static_cast<uint32_t>(m_sampleBytes + zeros));
+        WriteLE32(size, static_cast<uint32_t>(dataSize));
         return WriteAt(m_monoDataPosition + 4, size, sizeof size);
     }
 
@@ -277,6 +301,20 @@ private:
                                m_source.Seek(position, platform::kSeekBegin) == position &&
                                m_source.Read(header, kChunkHeaderSize) == kChunkHeaderSize;
             const uint32_t size = whole ? ReadLE32(header + 4) : 0;
+            const char* id = reinterpret_cast<char*>(header);
+            if (whole && SourceIsLarge() && IsChunkId(id, chunk_id::kDs64)) {
+                position = m_source.ChunkEnd(position, size);
+                continue;
+            }
+            const uint64_t tableSize = whole ? m_source.GetLargeSizes().SizeOf(id, position, size) : size;
+            if (tableSize != size && tableSize < kSizeInDs64 &&
+                position + kChunkHeaderSize + static_cast<int64_t>(tableSize) <= end) {
+                if (!CopyWithTableSize(position, header, tableSize)) {
+                    return false;
+                }
+                position = m_source.ChunkEnd(position, tableSize);
+                continue;
+            }
             const int64_t length = kChunkHeaderSize + static_cast<int64_t>(size);
             if (!whole || position + length > end) {
                 return CopyRange(position, static_cast<uint64_t>(end - position));
@@ -295,6 +333,15 @@ private:
         return true;
     }
 
+    // A chunk whose size only the source's ds64 table gives: the copy says it in its own field.
+    bool CopyWithTableSize(int64_t position, uint8_t* header, uint64_t size)
+    {
+        NoteCopy(position, kChunkHeaderSize + static_cast<int64_t>(size));
+        WriteLE32(header + 4, static_cast<uint32_t>(size));
+        return m_mono.Write(header, kChunkHeaderSize) == kChunkHeaderSize &&
+               CopyRange(position + kChunkHeaderSize, size) && ((size & 1u) == 0 || m_mono.WriteZeros(1) == 1);
+    }
+
     // The source's iXML with only this channel's track in its track list; false when it is to
     // be copied as it stands (no track list, no track of this channel, or no well-formed text).
     bool EditedIxml(int64_t position, std::string* edited)
@@ -305,7 +352,7 @@ private:
 
     bool CopyTrailingChunks()
     {
-        if (m_format.truncated) {
+        if (m_format.truncated || m_format.runsToEnd) {
             return true;  // the samples run to the end of the file
         }
         return CopyChunks(m_source.ChunkEnd(m_format.dataPosition, m_format.dataSize), m_source.GetSize64());
@@ -361,6 +408,7 @@ private:
     const char* m_monoPath;
     const MonoTarget& m_target;
     COutputFile m_output;
+    WaveForm m_form = WaveForm::Riff;
     int64_t m_sourceBextPosition = -1;
     uint32_t m_sourceBextSize = 0;
     int64_t m_monoDataPosition = -1;

@@ -163,6 +163,9 @@ private:
         m_statusLine2->SetText(FinishStatus(stem).c_str());
         if (format.truncated) {
             m_report(TruncationWarning(sourcePath, format.dataSize, format.dataBytes));
+        } else if (format.runsToEnd) {
+            const uint64_t frameSize = uint64_t{format.channels} * format.bytesPerSample;
+            m_report(RunsToEndWarning(sourcePath, format.dataBytes, format.dataBytes / frameSize));
         }
         // The rows' masks cannot select the channels past 16; the user must hear of them.
         if (format.channels > kMaskChannels) {

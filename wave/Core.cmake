@@ -6,6 +6,8 @@ add_library(tm_wave STATIC
   ChunkWriters.cpp
   Transfers.cpp
   ForeignChunkList.cpp
+  LargeSizes.cpp
+  LargeHeaderWriters.cpp
   ChunkKind.cpp
   CodingHistory.cpp
   ChunkList.cpp
