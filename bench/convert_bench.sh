@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times trackmason-cli split and merge on an 8-channel 24-bit 48 kHz five-minute recording
 # against cat moving the same bytes, ffmpeg and sox where installed. Medians of RUNS runs,
-# warm page cache. Usage: bench/convert_bench.sh [BUILD_DIR] [WORK_DIR]
+# warm page cache; every run writes new files (what the run before wrote is deleted before the
+# clock starts). Usage: bench/convert_bench.sh [BUILD_DIR] [WORK_DIR]
 set -euo pipefail
 
 build=${1:-build}
@@ -18,10 +19,13 @@ poly="$work/take.wav"
 "$gen" "$poly" 8 24 48000 "$seconds"
 size=$(stat -c %s "$poly")
 
-# median SECONDS of running "$@" $runs times
+# median SECONDS of running "$@" $runs times. PREPARE (a command) runs untimed before each run,
+# so that no run pays for deleting what the run before it wrote.
 median() {
-  local times=() t0 t1
+  local prepare=$1 times=() t0 t1
+  shift
   for _ in $(seq "$runs"); do
+    $prepare
     t0=$(date +%s.%N)
     "$@" >/dev/null 2>&1
     t1=$(date +%s.%N)
@@ -30,28 +34,46 @@ median() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
 }
 
+# "PEAK_RSS PEAK_PRIVATE" in KiB for one run of "$@". The resident set counts the pages of the
+# page cache that a memory map shows; the private memory (RssAnon, sampled while the process
+# runs) is the process's own.
 peak_kib() {
-  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+  local pid anon=0 a
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  while a=$(awk '/^RssAnon:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) && [ -n "$a" ]; do
+    [ "$a" -gt "$anon" ] && anon=$a
+    sleep 0.002
+  done
+  wait "$pid" || true
+  echo "$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1) $anon"
 }
 
 cat "$poly" >/dev/null  # warm the cache
 
-tm_split() { rm -rf "$work/out/take"; "$cli" split --quiet --overwrite --out "$work/out" "$poly"; }
-tm_merge() { rm -f "$work/ref/take.wav"; "$cli" merge --quiet --overwrite --out "$work/ref" "$work/out/take" take; }
-tm_split
-mono="$work/out/take/take_1.wav"
+"$cli" split --quiet --out "$work/out" "$poly"
+set="$work/out/take"  # the mono set that the merges read
+mkdir -p "$work/split"
+clear_split() { rm -rf "$work/split/take" "$work/ref/copy_"*; }
+clear_merge() { rm -f "$work/ref/take.wav" "$work/ref/cat_merged.wav"; }
+tm_split() { "$cli" split --quiet --out "$work/split" "$poly"; }
+tm_merge() { "$cli" merge --quiet --out "$work/ref" "$set" take; }
+# The split's floor: cat reads the source once per channel and writes the mono files' bytes into
+# new files. The merge's: cat writes the mono set's bytes into one new file.
 cat_split() {
   for _ in 1 2 3 4 5 6 7 8; do cat "$poly" >/dev/null; done
-  for n in 1 2 3 4 5 6 7 8; do cat "$mono" >"$work/ref/copy_$n.wav"; done
+  for n in 1 2 3 4 5 6 7 8; do cat "$set/take_$n.wav" >"$work/ref/copy_$n.wav"; done
 }
-cat_merge() { cat "$work"/out/take/take_?.wav >"$work/ref/cat_merged.wav"; }
+cat_merge() { cat "$set"/take_?.wav >"$work/ref/cat_merged.wav"; }
 
-t_split=$(median tm_split)
-t_merge=$(median tm_merge)
-t_cat_split=$(median cat_split)
-t_cat_merge=$(median cat_merge)
-m_split=$(peak_kib "$cli" split --quiet --overwrite --out "$work/out" "$poly")
-m_merge=$(peak_kib "$cli" merge --quiet --overwrite --out "$work/ref" "$work/out/take" take)
+t_split=$(median clear_split tm_split)
+t_merge=$(median clear_merge tm_merge)
+t_cat_split=$(median clear_split cat_split)
+t_cat_merge=$(median clear_merge cat_merge)
+clear_split
+read -r m_split p_split < <(peak_kib "$cli" split --quiet --overwrite --out "$work/split" "$poly")
+clear_merge
+read -r m_merge p_merge < <(peak_kib "$cli" merge --quiet --overwrite --out "$work/ref" "$set" take)
 
 t_ff_split=- t_ff_merge=- t_sox_split=- t_sox_merge=-
 if command -v ffmpeg >/dev/null; then
@@ -60,36 +82,38 @@ if command -v ffmpeg >/dev/null; then
   for c in 0 1 2 3 4 5 6 7; do graph+=";[s$c]pan=mono|c0=c$c[a$c]"; maps+=(-map "[a$c]" -c:a pcm_s24le "$work/ref/ff_$((c + 1)).wav"); done
   ff_split() { ffmpeg -nostdin -loglevel error -y -i "$poly" -filter_complex "$graph" "${maps[@]}"; }
   inputs=(); mgraph=""
-  for c in 1 2 3 4 5 6 7 8; do inputs+=(-i "$work/out/take/take_$c.wav"); mgraph+="[$((c - 1)):a]"; done
+  for c in 1 2 3 4 5 6 7 8; do inputs+=(-i "$set/take_$c.wav"); mgraph+="[$((c - 1)):a]"; done
   mgraph+="amerge=inputs=8"
   ff_merge() { ffmpeg -nostdin -loglevel error -y "${inputs[@]}" -filter_complex "$mgraph" -c:a pcm_s24le "$work/ref/ff_merged.wav"; }
-  t_ff_split=$(median ff_split)
-  t_ff_merge=$(median ff_merge)
+  clear_ff() { rm -f "$work/ref/ff_"*.wav; }
+  t_ff_split=$(median clear_ff ff_split)
+  t_ff_merge=$(median clear_ff ff_merge)
 fi
 if command -v sox >/dev/null; then
   sox_split() { for c in 1 2 3 4 5 6 7 8; do sox "$poly" "$work/ref/sox_$c.wav" remix "$c"; done; }
-  sox_merge() { sox -M "$work"/out/take/take_?.wav "$work/ref/sox_merged.wav"; }
-  t_sox_split=$(median sox_split)
-  t_sox_merge=$(median sox_merge)
+  sox_merge() { sox -M "$set"/take_?.wav "$work/ref/sox_merged.wav"; }
+  clear_sox() { rm -f "$work/ref/sox_"*.wav; }
+  t_sox_split=$(median clear_sox sox_split)
+  t_sox_merge=$(median clear_sox sox_merge)
 fi
 
-ratio() { [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b / a }'; }
+ratio() { [ "$1" = - ] || [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "input: $size bytes, 8 ch, 24 bit, 48 kHz, $seconds s; medians of $runs runs"
 echo
-echo "| job | trackmason s | cat s | ffmpeg s | sox s | cat/tm | ffmpeg/tm | sox/tm | peak RSS KiB |"
-echo "|---|---|---|---|---|---|---|---|---|"
-echo "| split | $t_split | $t_cat_split | $t_ff_split | $t_sox_split | $(ratio "$t_split" "$t_cat_split") | $(ratio "$t_split" "$t_ff_split") | $(ratio "$t_split" "$t_sox_split") | $m_split |"
-echo "| merge | $t_merge | $t_cat_merge | $t_ff_merge | $t_sox_merge | $(ratio "$t_merge" "$t_cat_merge") | $(ratio "$t_merge" "$t_ff_merge") | $(ratio "$t_merge" "$t_sox_merge") | $m_merge |"
+echo "| job | trackmason s | cat s | ffmpeg s | sox s | trackmason ÷ cat | ffmpeg ÷ trackmason | sox ÷ trackmason | peak RSS KiB | peak private KiB |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| split | $t_split | $t_cat_split | $t_ff_split | $t_sox_split | $(ratio "$t_split" "$t_cat_split") | $(ratio "$t_ff_split" "$t_split") | $(ratio "$t_sox_split" "$t_split") | $m_split | $p_split |"
+echo "| merge | $t_merge | $t_cat_merge | $t_ff_merge | $t_sox_merge | $(ratio "$t_merge" "$t_cat_merge") | $(ratio "$t_ff_merge" "$t_merge") | $(ratio "$t_sox_merge" "$t_merge") | $m_merge | $p_merge |"
 
 # What --sync adds: each output flushed to the device before its rename, and its folder after.
-tm_split_sync() { rm -rf "$work/out/take"; "$cli" split --quiet --overwrite --sync --out "$work/out" "$poly"; }
-tm_merge_sync() { rm -f "$work/ref/take.wav"; "$cli" merge --quiet --overwrite --sync --out "$work/ref" "$work/out/take" take; }
+tm_split_sync() { "$cli" split --quiet --sync --out "$work/split" "$poly"; }
+tm_merge_sync() { "$cli" merge --quiet --sync --out "$work/ref" "$set" take; }
 if "$cli" --help | grep -q -- --sync; then
-  t_split_sync=$(median tm_split_sync)
-  t_merge_sync=$(median tm_merge_sync)
+  t_split_sync=$(median clear_split tm_split_sync)
+  t_merge_sync=$(median clear_merge tm_merge_sync)
   echo
-  echo "| job | trackmason s | with --sync s | --sync/plain |"
+  echo "| job | trackmason s | with --sync s | --sync ÷ plain |"
   echo "|---|---|---|---|"
-  echo "| split | $t_split | $t_split_sync | $(ratio "$t_split" "$t_split_sync") |"
-  echo "| merge | $t_merge | $t_merge_sync | $(ratio "$t_merge" "$t_merge_sync") |"
+  echo "| split | $t_split | $t_split_sync | $(ratio "$t_split_sync" "$t_split") |"
+  echo "| merge | $t_merge | $t_merge_sync | $(ratio "$t_merge_sync" "$t_merge") |"
 fi

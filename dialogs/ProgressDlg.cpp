@@ -92,6 +92,10 @@ UINT CProgressDlg::ConvertThreadProc(void* param)
 
 void CProgressDlg::OnClose()
 {
+    // The job's last texts and position may still wait for their turn to be painted.
+    m_statusLine1.Flush();
+    m_statusLine2.Flush();
+    m_progress.Flush();
     EndDialog(0);
     CDialog::OnClose();
 }

@@ -3,23 +3,30 @@
 
 #include <memory>
 
+#include "job/ConvertJob.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/PostedText.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Static.h"
-#include "job/ConvertJob.h"
 
 class CDataExchange;
 class CWinThread;
 
 class CProgressDlg : public CDialog {
 public:
-    // A status line of the dialog, written by the job.
+    // A status line of the dialog, written by the job. The job's texts are posted: the line
+    // shows the latest one, and the job never waits for it to be painted.
     class CStatusLine : public CStatic, public IStatusLine {
     public:
-        void SetText(const char* text) override { SetWindowText(text); }
+        void SetText(const char* text) override { m_posted.Set(text); }
+        // UI thread: shows a text still on its way now.
+        void Flush() { m_posted.Flush(); }
+
+    private:
+        ui::PostedText m_posted{*this};
     };
 
-    // The dialog's bar as the job's progress sink.
+    // The dialog's bar as the job's progress sink (the bar posts what the job sets).
     class CProgressBar : public CProgressCtrl, public IProgressBar {
     public:
         void SetRange(uint32_t lower, uint32_t upper) override { SetRange32(lower, upper); }

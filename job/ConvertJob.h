@@ -14,7 +14,8 @@ protected:
 };
 
 // The progress bar. Bounds and positions are unsigned 32-bit byte counts, so
-// data sizes up to 4 GiB move the bar.
+// data sizes up to 4 GiB move the bar; larger ones are counted in coarser units
+// (ProgressScale).
 class IProgressBar {
 public:
     virtual void SetRange(uint32_t lower, uint32_t upper) = 0;

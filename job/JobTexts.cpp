@@ -93,11 +93,25 @@ std::string FolderOpenFailureMessage(const char* path, int errorCode)
     return FileMessage(path, std::string("The folder could not be opened: ") + std::strerror(errorCode) + ".");
 }
 
-std::string TruncationWarning(const char* path, uint32_t dataSize, uint32_t dataBytes)
+std::string TruncationWarning(const char* path, uint64_t dataSize, uint64_t dataBytes)
 {
     return FileMessage(path, "The file is shorter than its header says: its data chunk gives " +
                                  std::to_string(dataSize) + " bytes, but only " + std::to_string(dataBytes) +
                                  " are in the file. Those that are there were converted.");
+}
+
+std::string RunsToEndWarning(const char* path, uint64_t dataBytes, uint64_t frames)
+{
+    return FileMessage(path, "The data chunk's size field does not give the length of the samples (it holds "
+                             "0xFFFFFFFF, or the samples pass 4 GiB), so they were taken to run to the end of the "
+                             "file: " +
+                                 std::to_string(dataBytes) + " bytes in " + std::to_string(frames) +
+                                 " whole frames. Nothing after them was copied.");
+}
+
+std::string source_text::NoDs64(const char* formId)
+{
+    return std::string("This ") + formId + " file has no ds64 chunk after its header, so its sizes cannot be read.";
 }
 
 std::string source_text::FmtTooShort(int64_t fmtPosition, uint32_t fmtSize)
@@ -241,13 +255,13 @@ std::string merge_text::DiffersFromLead(const std::string& leadName, const std::
     return "Its samples differ from those of the lead file " + leadName + ": " + difference;
 }
 
-std::string merge_text::ShorterThanLead(uint32_t dataBytes, uint32_t leadBytes)
+std::string merge_text::ShorterThanLead(uint64_t dataBytes, uint64_t leadBytes)
 {
     return "The file holds fewer sample bytes than the lead file (" + std::to_string(dataBytes) + " instead of " +
            std::to_string(leadBytes) + "); its channel is silent after its last sample.";
 }
 
-std::string merge_text::LongerThanLead(uint32_t dataBytes, uint32_t leadBytes)
+std::string merge_text::LongerThanLead(uint64_t dataBytes, uint64_t leadBytes)
 {
     return "The file holds more sample bytes than the lead file (" + std::to_string(dataBytes) + " instead of " +
            std::to_string(leadBytes) + "); the samples after the lead file's end were left out.";

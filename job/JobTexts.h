@@ -57,11 +57,16 @@ std::string FolderFailureMessage(const char* path, int errorCode);
 std::string FolderOpenFailureMessage(const char* path, int errorCode);
 
 // The warning for a source whose data chunk promises more bytes than the file holds.
-std::string TruncationWarning(const char* path, uint32_t dataSize, uint32_t dataBytes);
+std::string TruncationWarning(const char* path, uint64_t dataSize, uint64_t dataBytes);
+
+// The warning for a plain RIFF source whose data size field holds 0xFFFFFFFF, or cannot reach
+// the end of a file past 4 GiB: its samples were taken to run to the end of the file.
+std::string RunsToEndWarning(const char* path, uint64_t dataBytes, uint64_t frames);
 
 // Reasons that a source's header gives to refuse it.
 namespace source_text {
-inline constexpr char kRf64[] = "This is an RF64 file, which Trackmason does not read yet.";
+// formId: "RF64" or "BW64".
+std::string NoDs64(const char* formId);
 inline constexpr char kNotRiffWave[] = "This is not a RIFF/WAVE file.";
 inline constexpr char kNoFmt[] = "The file has no fmt chunk.";
 inline constexpr char kNoData[] = "The file has no data chunk.";
@@ -81,7 +86,6 @@ std::string BlockAlignUncut(uint16_t blockAlign, uint16_t channels, int containe
 namespace split_text {
 std::string TooManyChannels(uint16_t channels);
 std::string FrameTooLarge(uint32_t frameSize);
-inline constexpr char kMonoTooLarge[] = "The mono file would be larger than 4 GiB, more than a RIFF file can hold.";
 std::string FmtNotCarried(int64_t fmtPosition);
 inline constexpr char kFolderIsLink[] =
     "This is a symbolic link, not a folder; Trackmason writes mono files only into a real folder.";
@@ -101,17 +105,14 @@ std::string FolderUnreadable(int errorCode);
 // The merge's own messages.
 namespace merge_text {
 inline constexpr char kNoStem[] = "Please select target file, first.";
-inline constexpr char kMergedTooLarge[] =
-    "The merged file would be larger than 4 GiB, more than a RIFF file can hold; nothing was written.";
-inline constexpr char kNotDeleted[] = "The existing file could not be deleted, so it was left as it was.";
 inline constexpr char kChannelUnreadable[] = "The file could not be read; the merged file was removed.";
 inline constexpr char kNothingSelected[] = "No channel file of the set is selected, so there is nothing to merge.";
 std::string NotMono(uint16_t channels);
 std::string UnmergeableCoding(const std::string& formatName);
 std::string SampleTooLarge(uint16_t bytesPerSample);
 std::string DiffersFromLead(const std::string& leadName, const std::string& difference);
-std::string ShorterThanLead(uint32_t dataBytes, uint32_t leadBytes);
-std::string LongerThanLead(uint32_t dataBytes, uint32_t leadBytes);
+std::string ShorterThanLead(uint64_t dataBytes, uint64_t leadBytes);
+std::string LongerThanLead(uint64_t dataBytes, uint64_t leadBytes);
 // The set's channel files past channel 8, by name, which the merge left out.
 std::string ChannelsNotMerged(const std::vector<std::string>& names);
 }  // namespace merge_text

@@ -50,16 +50,26 @@ uint8_t SilenceOf(uint16_t sampleFormat, uint16_t bytesPerSample)
     }
 }
 
+// RF64 and BW64 take their sizes from the ds64 chunk; without it they cannot be read.
+bool IsReadableLargeWave(CWaveFile& file)
+{
+    uint8_t formType[4] = {};
+    return file.HasDs64() && file.Seek(8, platform::kSeekBegin) == 8 && file.Read(formType, 4) == 4 &&
+           IsChunkId(reinterpret_cast<char*>(formType), chunk_id::kWave);
+}
+
 }  // namespace
 
 int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message, SourceUse use)
 {
     SourceFormat format;
-    if (file.IsRf64()) {
-        *message = FileMessage(path, source_text::kRf64);
-        return 0;
-    }
-    if (!file.IsRiffWave()) {
+    format.form = file.GetForm();
+    if (format.form == WaveForm::Rf64 || format.form == WaveForm::Bw64) {
+        if (!IsReadableLargeWave(file)) {
+            *message = FileMessage(path, source_text::NoDs64(LargeFormId(format.form)));
+            return 0;
+        }
+    } else if (!file.IsRiffWave()) {
         *message = FileMessage(path, source_text::kNotRiffWave);
         return 0;
     }
@@ -123,12 +133,18 @@ int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::
         *message = FileMessage(path, Missing(file, source_text::kNoData));
         return 0;
     }
-    format.dataSize = file.GetChunkSize(CK_DATA);
+    format.runsToEnd = file.DataRunsToEnd() != 0;
+    format.dataSize = file.GetChunkSize64(CK_DATA);
     format.dataStart = format.dataPosition + 8;
     const int64_t fileSize = file.GetSize64();
-    const int64_t available = fileSize > format.dataStart ? fileSize - format.dataStart : 0;
-    format.dataBytes = available < format.dataSize ? static_cast<uint32_t>(available) : format.dataSize;
-    format.truncated = format.dataBytes < format.dataSize;
+    const auto available = static_cast<uint64_t>(fileSize > format.dataStart ? fileSize - format.dataStart : 0);
+    format.dataBytes = available < format.dataSize ? available : format.dataSize;
+    if (format.runsToEnd) {
+        // A size that cannot say where the samples end: every whole frame up to the end of the file.
+        const uint64_t frameSize = uint64_t{format.channels} * format.bytesPerSample;
+        format.dataBytes -= format.dataBytes % frameSize;
+    }
+    format.truncated = !format.runsToEnd && format.dataBytes < format.dataSize;
     format.fmtAfterData = format.fmtPosition > format.dataPosition;
     *out = format;
     return 1;

@@ -26,9 +26,11 @@ struct SourceFormat {
     int64_t fmtPosition = -1;  // position of the fmt chunk's ID
     int64_t dataPosition = -1;  // position of the data chunk's ID
     int64_t dataStart = 0;  // position of the first sample byte
-    uint32_t dataSize = 0;  // the data chunk's size field
-    uint32_t dataBytes = 0;  // the sample bytes really in the file
+    uint64_t dataSize = 0;  // the data chunk's size: its field, or the 64-bit size it stands for
+    uint64_t dataBytes = 0;  // the sample bytes really in the file
     bool truncated = false;  // dataBytes < dataSize
+    bool runsToEnd = false;  // a plain RIFF size field that cannot say: whole frames to the end
+    WaveForm form = WaveForm::Riff;  // RIFF, RF64 or BW64
     bool fmtAfterData = false;
 };
 
@@ -38,7 +40,8 @@ struct SourceFormat {
 enum class SourceUse { Any, Split };
 
 // Reads the format and the data extent of an open source. Returns 1 when the file is a
-// RIFF/WAVE file with a usable fmt and data chunk, else 0 with a message for the user.
+// RIFF/WAVE file (or an RF64 or BW64 one with its ds64 chunk) with a usable fmt and data chunk,
+// else 0 with a message for the user.
 int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message,
                      SourceUse use = SourceUse::Any);
 

@@ -147,11 +147,12 @@ uint64_t FirstSampleAt(uint64_t headBytes, int layout)
     return headBytes + 2 * kChunkHeaderBytes <= start ? start : headBytes + kChunkHeaderBytes;
 }
 
-int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, CWaveFile& out,
-                    uint8_t* buffer, const CancelFlag* cancel)
+int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, WaveForm form,
+                    CWaveFile& out, uint8_t* buffer, const CancelFlag* cancel)
 {
-    // The RIFF size stays 0 here; Close puts in the real one.
-    if (!out.WriteChunkHeader(CK_RIFF, 0)) {
+    // The RIFF size stays 0 here; Close puts in the real one (into ds64 for RF64).
+    const int header = form == WaveForm::Riff ? out.WriteChunkHeader(CK_RIFF, 0) : out.WriteLargeHeader(form);
+    if (!header) {
         return 0;
     }
     const int bextStored = chunks.bext.position >= 0

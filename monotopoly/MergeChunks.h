@@ -40,17 +40,19 @@ int64_t SampleStartOffset(int layout);
 // while: a nonzero cancel flag ends the search early (the caller then stops).
 void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cancel);
 
-// Bytes from the start of the file to the end of the chunks before the pad chunk.
+// Bytes from the start of the file to the end of the chunks before the pad chunk, in a RIFF
+// file (an RF64 one has the ds64 chunk's kDs64ChunkBytes more).
 uint64_t HeadBytes(const LeadChunks& chunks, int layout);
 // Bytes of the chunks after the samples.
 uint64_t TailBytes(const LeadChunks& chunks, int layout);
 // Position of the first sample byte after a head of headBytes.
 uint64_t FirstSampleAt(uint64_t headBytes, int layout);
 
-// RIFF header, bext, fmt and, for layout 1, the metadata chunks. 1 when all were stored; 0
-// also when the cancel flag was found nonzero between two chunk copies.
-int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, CWaveFile& out,
-                    uint8_t* buffer, const CancelFlag* cancel);
+// RIFF header (or, for form RF64, the RF64 header and its ds64 chunk), bext, fmt and, for
+// layout 1, the metadata chunks. 1 when all were stored; 0 also when the cancel flag was found
+// nonzero between two chunk copies.
+int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, WaveForm form,
+                    CWaveFile& out, uint8_t* buffer, const CancelFlag* cancel);
 
 // A pad chunk that makes the data chunk's first sample land on the layout's offset, when
 // there is room for its header. 1 when stored (or when none was due).

@@ -8,6 +8,7 @@
 #include "job/ChunkCopy.h"
 #include "job/JobTexts.h"
 #include "job/OutputFile.h"
+#include "job/ProgressScale.h"
 #include "job/SizeLimits.h"
 #include "job/StemCheck.h"
 #include "monotopoly/MergeChunks.h"
@@ -31,27 +32,36 @@ MergeResult Failed(const std::string& message)
     return {{JobResult::Failed, message}, {}};
 }
 
-// Bytes of the merged file, so a merge a RIFF size cannot describe is refused before writing.
-uint64_t PlannedFileSize(const LeadChunks& chunks, int layout, const PolyFormat& format, uint32_t dataBytes)
+// Frames of the merged file: the last block of a channel ends in a whole sample, zero-filled.
+uint64_t FramesOf(const PolyFormat& format, uint64_t dataBytes)
 {
-    // The last block of a channel ends in a whole sample, zero-filled.
-    const uint64_t samplesPerChannel = (uint64_t{dataBytes} + format.bytesPerSample - 1) / format.bytesPerSample;
+    return (dataBytes + format.bytesPerSample - 1) / format.bytesPerSample;
+}
+
+// Bytes of the merged file as RIFF, so a merge a RIFF size cannot describe is written as RF64.
+uint64_t PlannedFileSize(const LeadChunks& chunks, int layout, const PolyFormat& format, uint64_t dataBytes)
+{
+    const uint64_t samplesPerChannel = FramesOf(format, dataBytes);
     const uint64_t sampleBytes = samplesPerChannel * format.bytesPerSample * format.channels;
     const uint64_t storedSampleBytes = (sampleBytes + kBlockSize - 1) / kBlockSize * kBlockSize;
     return FirstSampleAt(HeadBytes(chunks, layout), layout) + storedSampleBytes + TailBytes(chunks, layout);
 }
 
-// The data chunk's size covers the samples and the silence that rounds them up to 2048 bytes.
-int FinishDataChunk(CWaveFile& out, int64_t dataPosition, uint8_t silence)
+// The data chunk's size covers the samples and the silence that rounds them up to 2048 bytes; in
+// an RF64 file it goes to the ds64 chunk with the frame count, and the size field keeps 0xFFFFFFFF.
+int FinishDataChunk(CWaveFile& out, int64_t dataPosition, uint8_t silence, WaveForm form, uint64_t frames)
 {
     const int64_t end = out.Tell();
-    const auto sampleBytes = static_cast<uint32_t>(end - (dataPosition + 8));
-    const uint32_t zeros = sampleBytes % kBlockSize == 0 ? 0 : kBlockSize - sampleBytes % kBlockSize;
+    const auto sampleBytes = static_cast<uint64_t>(end - (dataPosition + 8));
+    const auto zeros = static_cast<uint32_t>(sampleBytes % kBlockSize == 0 ? 0 : kBlockSize - sampleBytes % kBlockSize);
     if (out.WriteFill(silence, zeros) != zeros) {
         return 0;
     }
+    if (form != WaveForm::Riff) {
+        return out.SetDs64Sizes(sampleBytes + zeros, frames) && out.Seek(0, platform::kSeekEnd) == end + zeros;
+    }
     uint8_t size[4];
-    WriteLE32(size, sampleBytes + zeros);
+    WriteLE32(size, static_cast<uint32_t>(sampleBytes + zeros));
     return out.Seek(dataPosition + 4, platform::kSeekBegin) == dataPosition + 4 && out.Write(size, 4) == 4 &&
            out.Seek(0, platform::kSeekEnd) == end + zeros;
 }
@@ -77,7 +87,7 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
     format.sampleRate = lead.sampleRate;
     format.bitsPerSample = lead.bitsPerSample;
     format.bytesPerSample = lead.bytesPerSample;
-    const uint32_t dataBytes = set.DataBytes();
+    const uint64_t dataBytes = set.DataBytes();
 
     LeadChunks chunks;
     FindLeadChunks(set.Lead(), &chunks, cancel);
@@ -87,9 +97,9 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
     if (layout == 1) {
         chunks.ixmlText = MergedIxmlText(set, chunks.ixml);
     }
-    if (PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize) {
-        return Failed(FileMessage(outPath, merge_text::kMergedTooLarge));
-    }
+    // Up to what a RIFF size can describe the file is RIFF; past it, RF64 with the same layout.
+    const WaveForm form = PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize ? WaveForm::Rf64
+                                                                                                    : WaveForm::Riff;
     CWaveFile out;
     COutputFile output;  // after out: removes its temporary file while out still exists
     std::string message;
@@ -112,12 +122,13 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
     };
 
     uint8_t buffer[kBlockSize];
-    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, out, buffer, cancel) || !WritePadChunk(out, layout)) {
+    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, form, out, buffer, cancel) ||
+        !WritePadChunk(out, layout)) {
         return abandon();
     }
-    progress->SetRange(0, dataBytes);
+    progress->SetRange(0, ProgressScale(dataBytes).Of(dataBytes));
     const int64_t dataPosition = out.Tell();
-    if (!out.WriteChunkHeader(CK_DATA, 0)) {
+    if (!out.WriteChunkHeader(CK_DATA, form == WaveForm::Riff ? 0 : kSizeInDs64)) {
         return abandon();
     }
     std::array<SampleSource, 8> sources;
@@ -140,7 +151,7 @@ MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, co
         return Failed(FileMessage(set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
     }
     }
-    if (!FinishDataChunk(out, dataPosition, lead.silence) ||
+    if (!FinishDataChunk(out, dataPosition, lead.silence, form, FramesOf(format, dataBytes)) ||
         !WriteTailChunks(set.Lead(), chunks, layout, out, buffer, cancel) || !RewriteBextHistory(out, format) ||
         out.HasWriteError()) {
         return abandon();

@@ -1,126 +1,210 @@
-// Interleaves the channel files' samples into the merged file through fixed 2048-byte buffers.
+// Interleaves the channel files' samples into the merged file, read through memory maps, block by block.
 #include "monotopoly/MergeSamples.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "job/ChunkCopy.h"
+#include "job/ProgressScale.h"
+#include "platform/MappedFile.h"
 
 namespace {
 
-using ChannelBuffers = std::array<std::array<uint8_t, kBlockSize>, 8>;
+// Blocks between two checks that the channel files still hold their samples: about 1 MiB each.
+constexpr uint32_t kSpanBlocks = 512;
 
-// The output buffer, written out whenever the next sample would not fit.
-struct OutputBlock {
-    CWaveFile& out;
-    uint8_t bytes[kBlockSize];
-    uint32_t fill;
-
-    bool Flush()
-    {
-        const uint32_t count = fill;
-        fill = 0;
-        return count == 0 || out.Write(bytes, count) == count;
-    }
-};
-
-// FixedSize is the sample size where the compiler should see it (so each copy is a plain
-// load and store); 0 takes runtimeSize.
+// Copies samples [first, last) of every channel into frames at to. FixedSize is the sample size
+// where the compiler should see it (so each copy is a plain load and store); 0 takes size.
+// Three-byte samples move as four-byte loads and stores: the fourth byte read is the channel's
+// next sample and the fourth byte stored is overwritten by the next one, so only the very last
+// sample of a block, whose next byte may lie past the channel's file, is copied exactly.
 template <uint32_t FixedSize>
-bool InterleaveBlock(const ChannelBuffers& channelBytes, uint16_t channels, uint32_t count, uint32_t runtimeSize,
-                     OutputBlock& block)
+void InterleaveRows(const uint8_t* const* from, uint16_t channels, uint32_t first, uint32_t last, uint32_t size,
+                    bool lastIsFinal, uint8_t* to)
 {
-    const uint32_t size = FixedSize != 0 ? FixedSize : runtimeSize;
-    const uint32_t frameBytes = size * channels;
-    for (uint32_t offset = 0; offset < count; offset += size) {
-        // Most frames fit the output buffer whole; only the frame at its end is split.
-        if (block.fill + frameBytes <= kBlockSize) {
-            uint8_t* to = block.bytes + block.fill;
-            for (uint16_t channel = 0; channel < channels; ++channel, to += size) {
-                std::memcpy(to, channelBytes[channel].data() + offset, size);
+    const uint32_t width = FixedSize != 0 ? FixedSize : size;
+    const uint32_t wide = lastIsFinal && last > first ? last - 1 : last;
+    for (uint32_t row = first; row < wide; ++row) {
+        const uint32_t at = row * width;
+        for (uint16_t channel = 0; channel < channels; ++channel, to += width) {
+            if constexpr (FixedSize == 3) {
+                uint32_t word;
+                std::memcpy(&word, from[channel] + at, sizeof word);
+                std::memcpy(to, &word, sizeof word);
+            } else {
+                std::memcpy(to, from[channel] + at, width);
             }
-            block.fill += frameBytes;
-            continue;
-        }
-        for (uint16_t channel = 0; channel < channels; ++channel) {
-            if (block.fill + size > kBlockSize && !block.Flush()) {
-                return false;
-            }
-            std::memcpy(block.bytes + block.fill, channelBytes[channel].data() + offset, size);
-            block.fill += size;
         }
     }
-    return true;
+    if (wide != last) {
+        const uint32_t at = wide * width;
+        for (uint16_t channel = 0; channel < channels; ++channel, to += width) {
+            std::memcpy(to, from[channel] + at, width);
+        }
+    }
 }
 
-bool Interleave(const ChannelBuffers& channelBytes, uint16_t channels, uint32_t count, uint16_t size,
-                OutputBlock& block)
+void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t first, uint32_t last, uint32_t size,
+                     bool lastIsFinal, uint8_t* to)
 {
     switch (size) {
     case 1:
-        return InterleaveBlock<1>(channelBytes, channels, count, size, block);
+        return InterleaveRows<1>(from, channels, first, last, size, lastIsFinal, to);
     case 2:
-        return InterleaveBlock<2>(channelBytes, channels, count, size, block);
+        return InterleaveRows<2>(from, channels, first, last, size, lastIsFinal, to);
     case 3:
-        return InterleaveBlock<3>(channelBytes, channels, count, size, block);
+        return InterleaveRows<3>(from, channels, first, last, size, lastIsFinal, to);
     case 4:
-        return InterleaveBlock<4>(channelBytes, channels, count, size, block);
+        return InterleaveRows<4>(from, channels, first, last, size, lastIsFinal, to);
     case 8:
-        return InterleaveBlock<8>(channelBytes, channels, count, size, block);
+        return InterleaveRows<8>(from, channels, first, last, size, lastIsFinal, to);
     default:
-        return InterleaveBlock<0>(channelBytes, channels, count, size, block);
+        return InterleaveRows<0>(from, channels, first, last, size, lastIsFinal, to);
     }
 }
+
+// The sample loop, read through one map of each channel file's samples. It runs inside the
+// guard, so it holds nothing that needs a destructor.
+class CInterleave {
+public:
+    CInterleave(const std::array<SampleSource, 8>& sources, std::array<platform::CMappedFile, 8>& maps,
+                uint16_t channels, uint16_t bytesPerSample, uint8_t silence, uint64_t dataBytes, CWaveFile& out)
+        : m_sources(sources),
+          m_maps(maps),
+          m_channels(channels),
+          m_size(bytesPerSample),
+          m_silence(silence),
+          m_dataBytes(dataBytes),
+          m_out(out)
+    {
+    }
+
+    SampleRun Run(IProgressBar* progress, CancelFlag* cancel, int* failedChannel)
+    {
+        // Whole samples per block: 2046 bytes for 3-byte samples.
+        const uint32_t blockBytes = (kBlockSize / m_size) * m_size;
+        const uint32_t frameBytes = static_cast<uint32_t>(m_size) * m_channels;
+        const ProgressScale scale(m_dataBytes);
+        uint64_t done = 0;
+        uint32_t blocks = 0;
+        while (done < m_dataBytes) {
+            if (cancel->load(std::memory_order_relaxed) != 0) {
+                return SampleRun::Cancelled;
+            }
+            const auto count = static_cast<uint32_t>(std::min<uint64_t>(m_dataBytes - done, blockBytes));
+            const uint8_t* from[8];
+            for (uint16_t channel = 0; channel < m_channels; ++channel) {
+                from[channel] = ChannelBlock(channel, done, count);
+                if (from[channel] == nullptr) {
+                    *failedChannel = channel;
+                    return SampleRun::ReadFailed;
+                }
+            }
+            // A partial last sample is completed from the staged silence.
+            const uint32_t rows = (count + m_size - 1) / m_size;
+            // The frames are built straight in the output file's buffer.
+            const uint32_t bytes = rows * frameBytes;
+            uint8_t* to = m_out.WriteSpace(bytes);
+            if (to == nullptr) {
+                return SampleRun::WriteFailed;
+            }
+            InterleaveRange(from, m_channels, 0, rows, m_size, true, to);
+            if (m_out.CommitWrite(bytes) != bytes) {
+                return SampleRun::WriteFailed;
+            }
+            done += count;
+            if (++blocks % kSpanBlocks == 0 && !StillHeld(done, failedChannel)) {
+                return SampleRun::ReadFailed;
+            }
+            progress->SetPos(scale.Of(done));
+        }
+        if (!StillHeld(done, failedChannel)) {
+            return SampleRun::ReadFailed;
+        }
+        return SampleRun::Done;
+    }
+
+private:
+    // Where the channel's bytes [offset, offset + count) are read from: its map while its file
+    // holds all of them, else a staging buffer with what it holds and silence after it (a silent
+    // channel, a channel that ends early, a partial last sample). nullptr when the map fails.
+    const uint8_t* ChannelBlock(uint16_t channel, uint64_t offset, uint32_t count)
+    {
+        const SampleSource& source = m_sources[channel];
+        const uint64_t held = source.file == nullptr || offset >= source.dataBytes ? 0 : source.dataBytes - offset;
+        if (held >= count && count % m_size == 0) {
+            return m_maps[channel].View(source.dataStart + offset, count);
+        }
+        uint8_t* staged = m_staging[channel];
+        const auto take = static_cast<uint32_t>(std::min<uint64_t>(held, count));
+        if (take > 0) {
+            const uint8_t* bytes = m_maps[channel].View(source.dataStart + offset, take);
+            if (bytes == nullptr) {
+                return nullptr;
+            }
+            std::memcpy(staged, bytes, take);
+        }
+        std::memset(staged + take, m_silence, sizeof m_staging[channel] - take);
+        return staged;
+    }
+
+    // A file cut inside its last page reads as zeros there instead of faulting.
+    bool StillHeld(uint64_t done, int* failedChannel) const
+    {
+        for (uint16_t channel = 0; channel < m_channels; ++channel) {
+            const SampleSource& source = m_sources[channel];
+            if (source.file == nullptr) {
+                continue;
+            }
+            const uint64_t read = std::min(done, source.dataBytes);
+            if (m_maps[channel].CurrentSize() < source.dataStart + static_cast<int64_t>(read)) {
+                *failedChannel = channel;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const std::array<SampleSource, 8>& m_sources;
+    std::array<platform::CMappedFile, 8>& m_maps;
+    uint16_t m_channels;
+    uint32_t m_size;
+    uint8_t m_silence;
+    uint64_t m_dataBytes;
+    CWaveFile& m_out;
+    uint8_t m_staging[8][kBlockSize];
+};
 
 }  // namespace
 
 SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t channels, uint16_t bytesPerSample,
-                            uint8_t silence, uint32_t dataBytes, CWaveFile& out, IProgressBar* progress,
+                            uint8_t silence, uint64_t dataBytes, CWaveFile& out, IProgressBar* progress,
                             CancelFlag* cancel, int* failedChannel)
 {
-    std::array<uint32_t, 8> left{};
+    std::array<platform::CMappedFile, 8> maps;
     for (uint16_t channel = 0; channel < channels; ++channel) {
         const SampleSource& source = sources[channel];
-        if (source.file == nullptr) {
-            continue;
-        }
-        if (source.file->Seek(source.dataStart, platform::kSeekBegin) != source.dataStart) {
+        if (source.file != nullptr &&
+            !source.file->MapRange(source.dataStart, source.dataStart + static_cast<int64_t>(source.dataBytes),
+                                   &maps[channel])) {
             *failedChannel = channel;
             return SampleRun::ReadFailed;
         }
-        left[channel] = source.dataBytes;
     }
-
-    // Whole samples per block: 2046 bytes for 3-byte samples.
-    const uint32_t blockBytes = (kBlockSize / bytesPerSample) * bytesPerSample;
-    ChannelBuffers channelBytes;
-    OutputBlock block{out, {}, 0};
-    uint32_t remaining = dataBytes;
-    while (remaining > 0) {
-        if (cancel->load(std::memory_order_relaxed) != 0) {
-            return SampleRun::Cancelled;
-        }
-        const uint32_t count = std::min(remaining, blockBytes);
+    // The staging buffers: on the heap rather than the worker's stack.
+    auto interleave = std::make_unique<CInterleave>(sources, maps, channels, bytesPerSample, silence, dataBytes, out);
+    SampleRun result = SampleRun::ReadFailed;
+    auto run = [&] { result = interleave->Run(progress, cancel, failedChannel); };
+    const platform::CMappedFile* faulted = nullptr;
+    int64_t faultOffset = 0;
+    if (!platform::CallGuarded(run, &faulted, &faultOffset)) {
         for (uint16_t channel = 0; channel < channels; ++channel) {
-            uint8_t* bytes = channelBytes[channel].data();
-            uint32_t got = 0;
-            if (left[channel] > 0) {
-                // Only the bytes inside the file's own data chunk; the rest of the channel is silence.
-                const uint32_t wanted = std::min(count, left[channel]);
-                got = sources[channel].file->Read(bytes, wanted);
-                if (got != wanted) {
-                    *failedChannel = channel;
-                    return SampleRun::ReadFailed;
-                }
-                left[channel] -= got;
+            if (&maps[channel] == faulted) {
+                *failedChannel = channel;
             }
-            std::memset(bytes + got, silence, blockBytes - got);
         }
-        if (!Interleave(channelBytes, channels, count, bytesPerSample, block)) {
-            return SampleRun::WriteFailed;
-        }
-        remaining -= count;
-        progress->SetPos(dataBytes - remaining);
+        return SampleRun::ReadFailed;
     }
-    return block.Flush() ? SampleRun::Done : SampleRun::WriteFailed;
+    return result;
 }

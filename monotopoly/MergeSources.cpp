@@ -128,7 +128,7 @@ int OpenMonoSet(const MergeRequest& request, const char* outPath, MonoSet* set, 
 std::vector<std::string> LengthWarnings(const MonoSet& set)
 {
     std::vector<std::string> warnings;
-    const uint32_t length = set.DataBytes();
+    const uint64_t length = set.DataBytes();
     for (int index = 0; index < 8; ++index) {
         if (!set.present[index]) {
             continue;
@@ -137,6 +137,8 @@ std::vector<std::string> LengthWarnings(const MonoSet& set)
         const char* path = set.paths[index].data();
         if (format.truncated && (index == set.leadIndex || format.dataBytes < length)) {
             warnings.push_back(TruncationWarning(path, format.dataSize, format.dataBytes));
+        } else if (format.runsToEnd && (index == set.leadIndex || format.dataBytes <= length)) {
+            warnings.push_back(RunsToEndWarning(path, format.dataBytes, format.dataBytes / format.bytesPerSample));
         } else if (format.dataBytes < length) {
             warnings.push_back(FileMessage(path, merge_text::ShorterThanLead(format.dataBytes, length)));
         } else if (format.dataBytes > length) {

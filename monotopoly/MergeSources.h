@@ -23,7 +23,7 @@ struct MonoSet {
     const SourceFormat& LeadFormat() const { return formats[leadIndex]; }
     const char* LeadPath() const { return paths[leadIndex].data(); }
     // D: the lead's sample bytes that are really in its file.
-    uint32_t DataBytes() const { return formats[leadIndex].dataBytes; }
+    uint64_t DataBytes() const { return formats[leadIndex].dataBytes; }
 };
 
 // Opens <srcFolder>/<stem>_<n>.wav for every present channel and checks that the files

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
 #include "job/MonoPath.h"
@@ -198,9 +199,12 @@ void CMonoToPolyDlg::OnButtonConvert()
         AfxMessageBox("Invalid output folder path.");
         return;
     }
+    ResolveOutputFolder(m_szOutFolder);
     auto progress = std::make_unique<CProgressDlg>();
     progress->SetJob(this);
     progress->DoModal();
+    progress.reset();
+    NotifyFolderWritten(m_szOutFolder);
 }
 
 int CMonoToPolyDlg::SelectedLayout() const

@@ -7,6 +7,7 @@ add_library(tm_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FileSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Find.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MappedFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NameMatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCalls.cpp

@@ -46,8 +46,12 @@ constexpr std::size_t kBufferSize = kFileBufferSize;
 // fmt chunk: they get a small read-ahead. Sequential reading doubles it up to the buffer.
 constexpr std::size_t kFirstReadAhead = kFileFirstReadAhead;
 
+// An empty window holds nothing, wherever it starts (room asked for past the end and not used).
 int64_t LogicalSize(const FileObject* file)
 {
+    if (file->bufferFill == 0) {
+        return file->diskSize;
+    }
     return std::max(file->diskSize, file->bufferStart + static_cast<int64_t>(file->bufferFill));
 }
 
@@ -105,7 +109,8 @@ bool Refill(FileObject* file)
     }
     const bool sequential = file->bufferFill > 0 &&
                             file->position == file->bufferStart + static_cast<int64_t>(file->bufferFill);
-    file->readAhead = sequential ? std::min(file->readAhead * 2, kBufferSize) : kFirstReadAhead;
+    // A window that writes filled has no read-ahead to double yet.
+    file->readAhead = sequential && file->readAhead > 0 ? std::min(file->readAhead * 2, kBufferSize) : kFirstReadAhead;
     file->bufferStart = file->position;
     file->bufferFill = 0;
     int64_t available = file->diskSize - file->position;
@@ -160,10 +165,11 @@ FileHandle ClaimOpened(int fd, int flags, bool truncate)
         return nullptr;
     }
     // Truncated only once the file is ours: O_TRUNC would have cut a file
-    // that another holder still has open.
+    // that another holder still has open. A new, empty file is not cut: ext4
+    // takes a cut to 0 as a file being replaced and writes it out on close.
     auto* file = new (std::nothrow) FileObject;
     unsigned char* buffer = new (std::nothrow) unsigned char[kBufferSize];
-    if (file == nullptr || buffer == nullptr || (truncate && ftruncate(fd, 0) != 0)) {
+    if (file == nullptr || buffer == nullptr || (truncate && info.st_size > 0 && ftruncate(fd, 0) != 0)) {
         delete file;
         delete[] buffer;
         close(fd);
@@ -316,6 +322,43 @@ int FileWrite(FileHandle file, const void* buffer, uint32_t count, uint32_t* wri
     return 1;
 }
 
+unsigned char* FileWriteSpace(FileHandle file, uint32_t count)
+{
+    if (file == nullptr || !file->writable || file->failed || count > kBufferSize) {
+        return nullptr;
+    }
+    // The room lies past everything the window mirrors, so bytes built there and not committed
+    // never stand in for the file's own.
+    const int64_t offset = file->position - file->bufferStart;
+    if (offset != static_cast<int64_t>(file->bufferFill) ||
+        offset + static_cast<int64_t>(count) > static_cast<int64_t>(kBufferSize)) {
+        if (!Flush(file)) {
+            return nullptr;
+        }
+        file->bufferStart = file->position;
+        file->bufferFill = 0;
+        return file->buffer;
+    }
+    return file->buffer + offset;
+}
+
+int FileCommitWrite(FileHandle file, uint32_t count)
+{
+    if (file == nullptr || !file->writable || file->failed) {
+        return 0;
+    }
+    const int64_t offset = file->position - file->bufferStart;
+    if (offset < 0 || offset > static_cast<int64_t>(file->bufferFill) ||
+        offset + static_cast<int64_t>(count) > static_cast<int64_t>(kBufferSize)) {
+        return 0;
+    }
+    const auto start = static_cast<std::size_t>(offset);
+    MarkDirty(file, start, start + count);
+    file->bufferFill = std::max(file->bufferFill, start + count);
+    file->position += count;
+    return 1;
+}
+
 int64_t FileSeek(FileHandle file, int64_t distance, int origin)
 {
     if (file == nullptr || file->failed) {
@@ -371,6 +414,11 @@ int FileErrorCode(FileHandle file)
 int FileFlush(FileHandle file)
 {
     return file != nullptr && Flush(file) && !file->failed ? 1 : 0;
+}
+
+int FileDescriptor(FileHandle file)
+{
+    return file != nullptr ? file->fd : -1;
 }
 
 int FileClose(FileHandle file)

@@ -58,6 +58,16 @@ int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered)
 // refuses writes.
 int FileWrite(FileHandle file, const void* buffer, uint32_t count, uint32_t* written);
 
+// Room for count bytes at the current position inside the handle's buffer (count at most
+// kFileBufferSize), so a caller can build what it writes in place instead of copying it in;
+// flushes first when the buffer cannot take them whole. nullptr when the handle refuses writes
+// or the flush failed. Nothing counts as written until FileCommitWrite.
+unsigned char* FileWriteSpace(FileHandle file, uint32_t count);
+
+// Takes the first count bytes of the room that FileWriteSpace gave as written, and moves the
+// position past them. Returns 1 on success.
+int FileCommitWrite(FileHandle file, uint32_t count);
+
 // Moves the position; returns the new position, or -1 on failure (a target
 // before the start, an unknown origin, a handle in error, or a flush that failed).
 int64_t FileSeek(FileHandle file, int64_t distance, int origin);
@@ -75,6 +85,10 @@ int FileErrorCode(FileHandle file);
 // Writes what the handle holds back to the file. 1 when it all reached the file; after a
 // failure the handle is in error as after a failed write.
 int FileFlush(FileHandle file);
+
+// The descriptor under the handle, for calls that work on it directly (a memory map);
+// -1 for nullptr. It stays the handle's: close it only through FileClose.
+int FileDescriptor(FileHandle file);
 
 // Flushes and closes. Returns 1 when everything written reached the file, 0 otherwise.
 int FileClose(FileHandle file);

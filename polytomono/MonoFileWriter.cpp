@@ -10,8 +10,10 @@
 #include "job/IxmlDocument.h"
 #include "job/IxmlSplitEdit.h"
 #include "job/OutputFile.h"
+#include "job/ProgressScale.h"
 #include "job/SizeLimits.h"
 #include "job/TextChunk.h"
+#include "platform/MappedFile.h"
 #include "wave/ByteOrder.h"
 #include "wave/ChunkBody.h"
 
@@ -26,6 +28,8 @@ constexpr int64_t kPadRoomLimit = kFirstSampleOffset - kChunkHeaderSize;
 // nChannels, nSamplesPerSec, nAvgBytesPerSec and nBlockAlign, from fmt body byte 2 on.
 constexpr int64_t kFmtChannelsOffset = kChunkHeaderSize + 2;
 constexpr uint32_t kFmtPatchSize = 12;
+// Source blocks gathered between two checks that the source still holds them: about 1 MiB.
+constexpr uint32_t kSpanBlocks = 512;
 
 // Copies the bytes of one channel out of count bytes of whole (or one last partial) frames.
 template <uint32_t kBytes>
@@ -37,6 +41,24 @@ void GatherFixed(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t*
     }
 }
 
+// Three-byte samples move as one four-byte load and store each: the fourth byte read lies in
+// the next frame, and the fourth byte stored is overwritten by the next sample. The last frame
+// is copied exactly, so nothing is read or written past the block.
+void GatherThree(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t* out)
+{
+    if (count == 0) {
+        return;
+    }
+    const uint32_t last = (count - 1) / frameSize * frameSize;
+    for (uint32_t frame = 0; frame < last; frame += frameSize) {
+        uint32_t word;
+        std::memcpy(&word, in + frame, sizeof word);
+        std::memcpy(out, &word, sizeof word);
+        out += 3;
+    }
+    std::memcpy(out, in + last, 3);
+}
+
 void Gather(const uint8_t* in, uint32_t count, uint32_t frameSize, uint32_t bytes, uint8_t* out)
 {
     switch (bytes) {
@@ -44,7 +66,7 @@ void Gather(const uint8_t* in, uint32_t count, uint32_t frameSize, uint32_t byte
         GatherFixed<2>(in, count, frameSize, out);
         break;
     case 3:
-        GatherFixed<3>(in, count, frameSize, out);
+        GatherThree(in, count, frameSize, out);
         break;
     case 4:
         GatherFixed<4>(in, count, frameSize, out);
@@ -66,22 +88,21 @@ uint32_t ZeroFillFor(uint64_t sampleBytes)
 
 class CMonoFileWriter {
 public:
-    CMonoFileWriter(CWaveFile& source, const char* sourcePath, const SourceFormat& format, CWaveFile& mono,
-                    const MonoTarget& target)
+    CMonoFileWriter(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
+                    platform::CMappedFile& samples, CWaveFile& mono, const MonoTarget& target)
         : m_source(source),
           m_sourcePath(sourcePath),
           m_format(format),
           m_mono(mono),
           m_monoPath(target.path),
-          m_target(target)
+          m_target(target),
+          m_samples(samples)
     {
     }
 
     MonoFileResult Run(int channelIndex, IProgressBar* progress, CancelFlag* cancel, std::string* message)
     {
-        if (!CheckLimits(message)) {
-            return MonoFileResult::Failed;
-        }
+        ChooseForm();
         if (!m_output.Create(m_target.folder, m_target.name, m_monoPath, &m_mono, m_target.sync, message)) {
             return MonoFileResult::Failed;
         }
@@ -105,23 +126,30 @@ private:
     uint32_t FrameSize() const { return static_cast<uint32_t>(m_format.channels) * m_format.bytesPerSample; }
     bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed) != 0; }
 
-    // Refuses, before anything is created, a mono file that a RIFF file cannot hold.
-    bool CheckLimits(std::string* message) const
+    bool SourceIsLarge() const { return m_format.form == WaveForm::Rf64 || m_format.form == WaveForm::Bw64; }
+
+    // A mono file that a RIFF size can describe stays RIFF; a larger one is written as RF64, or
+    // as BW64 when its source is one. Decided before anything is created.
+    void ChooseForm()
     {
         const uint32_t frameSize = FrameSize();
-        const uint64_t frames = (uint64_t{m_format.dataBytes} + frameSize - 1) / frameSize;
+        const uint64_t frames = (m_format.dataBytes + frameSize - 1) / frameSize;
         const uint64_t sampleBytes = frames * m_format.bytesPerSample;
-        const uint64_t firstSample = m_format.dataStart <= kPadRoomLimit ? kFirstSampleOffset
-                                                                         : static_cast<uint64_t>(m_format.dataStart);
-        const uint64_t sourceEnd = static_cast<uint64_t>(m_source.GetSize64());
-        const uint64_t dataEnd = static_cast<uint64_t>(m_format.dataStart) + m_format.dataSize;
-        const uint64_t trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
-        if (firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFileSize) {
-            *message = FileMessage(m_monoPath, split_text::kMonoTooLarge);
-            return false;
+        // The RIFF mono header is the source's without its ds64 chunk.
+        const int64_t sourceDs64 = SourceIsLarge() ? kDs64ChunkBytes : 0;
+        const auto headerLength = static_cast<uint64_t>(m_format.dataStart - sourceDs64);
+        const uint64_t firstSample = headerLength <= kPadRoomLimit ? kFirstSampleOffset : headerLength;
+        uint64_t trailing = 0;
+        if (!m_format.truncated && !m_format.runsToEnd) {
+            const auto sourceEnd = static_cast<uint64_t>(m_source.GetSize64());
+            const uint64_t dataEnd = static_cast<uint64_t>(m_format.dataStart) + m_format.dataSize;
+            trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
         }
-        return true;
+        const bool large = firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFileSize;
+        m_form = !large ? WaveForm::Riff : m_format.form == WaveForm::Bw64 ? WaveForm::Bw64 : WaveForm::Rf64;
     }
+
+    bool MonoIsLarge() const { return m_form != WaveForm::Riff; }
 
     std::string ReadFailure(int64_t offset) const { return ReadFailureMessage(m_sourcePath, offset); }
 
@@ -175,8 +203,20 @@ private:
                m_mono.Seek(0, platform::kSeekEnd) >= 0;
     }
 
-    // The RIFF header and every chunk ahead of the samples, fmt among them.
-    bool CopyHeader() { return CopyRange(0, kRiffHeaderSize) && CopyChunks(kRiffHeaderSize, m_format.dataPosition); }
+    // The RIFF header and every chunk ahead of the samples, fmt among them. An RF64 or BW64 mono
+    // file gets its own ds64 chunk right after "WAVE"; the source's ds64 never travels.
+    bool CopyHeader()
+    {
+        bool header = false;
+        if (MonoIsLarge()) {
+            header = m_mono.WriteLargeHeader(m_form) != 0;
+        } else if (SourceIsLarge()) {
+            header = m_mono.WriteChunkHeader(CK_RIFF, 0) != 0;
+        } else {
+            header = CopyRange(0, kRiffHeaderSize);
+        }
+        return header && CopyChunks(kRiffHeaderSize, m_format.dataPosition);
+    }
 
     // The mono header can be a pad byte or two longer than the source's, so the room for the
     // pad chunk is measured in the mono file.
@@ -190,64 +230,90 @@ private:
             }
         }
         m_monoDataPosition = m_mono.Tell();
-        return m_mono.WriteChunkHeader(CK_DATA, 0) != 0;
+        return m_mono.WriteChunkHeader(CK_DATA, MonoIsLarge() ? kSizeInDs64 : 0) != 0;
     }
 
-    bool FlushSamples()
-    {
-        if (m_mono.Write(m_out, m_fill) != m_fill) {
-            return false;
-        }
-        m_fill = 0;
-        return true;
-    }
-
+    // The source's samples are read through the map, so each channel's pass touches the page
+    // cache instead of copying out of it. A page that the source lost meanwhile (another program
+    // cut it short) ends the pass as a read failure.
     MonoFileResult CopySamples(int channelIndex, IProgressBar* progress, CancelFlag* cancel)
     {
-        const uint32_t total = m_format.dataBytes;
+        const ProgressScale scale(m_format.dataBytes);
+        progress->SetRange(0, scale.Of(m_format.dataBytes));
+        progress->SetPos(0);
+        m_sampleBytes = 0;
+        MonoFileResult result = MonoFileResult::Failed;
+        auto pass = [&] { result = GatherSamples(channelIndex, progress, cancel); };
+        const platform::CMappedFile* faulted = nullptr;
+        int64_t faultOffset = 0;
+        if (!platform::CallGuarded(pass, &faulted, &faultOffset)) {
+            const int64_t size = m_samples.CurrentSize();
+            m_failure = ReadFailure(size >= 0 ? std::min(size, faultOffset) : faultOffset);
+            return MonoFileResult::Failed;
+        }
+        return result;
+    }
+
+    // Runs inside the guard: holds nothing that needs a destructor.
+    MonoFileResult GatherSamples(int channelIndex, IProgressBar* progress, CancelFlag* cancel)
+    {
+        const uint64_t total = m_format.dataBytes;
         const uint32_t bytes = m_format.bytesPerSample;
         const uint32_t frameSize = FrameSize();
         const uint32_t readBlock = kBlockSize / frameSize * frameSize;
+        const uint32_t spanBytes = kSpanBlocks * readBlock;
         const uint32_t sampleOffset = static_cast<uint32_t>(channelIndex) * bytes;
-        progress->SetRange(0, total);
-        progress->SetPos(0);
-        if (m_source.Seek(m_format.dataStart, platform::kSeekBegin) != m_format.dataStart) {
-            m_failure = ReadFailure(m_format.dataStart);
-            return MonoFileResult::Failed;
-        }
-        m_fill = 0;
-        m_sampleBytes = 0;
-        uint32_t remaining = total;
-        while (remaining > 0) {
-            if (cancel->load(std::memory_order_relaxed) != 0) {
-                return MonoFileResult::Cancelled;
-            }
-            const uint32_t wanted = std::min(readBlock, remaining);
-            const uint32_t got = m_source.Read(m_in, wanted);
-            if (got != wanted) {
-                m_failure = ReadFailure(m_format.dataStart + (total - remaining) + got);
+        const ProgressScale scale(total);
+        uint64_t done = 0;
+        while (done < total) {
+            const auto span = static_cast<uint32_t>(std::min<uint64_t>(spanBytes, total - done));
+            const int64_t spanStart = m_format.dataStart + static_cast<int64_t>(done);
+            const uint8_t* in = m_samples.View(spanStart, span);
+            if (in == nullptr) {
+                m_failure = ReadFailure(spanStart);
                 return MonoFileResult::Failed;
             }
-            // A partial last frame still gives one sample per channel, silence where the data
-            // ended. Only the last read can be partial, so only its tail is filled.
-            const uint32_t partial = got % frameSize;
-            if (partial != 0) {
-                std::memset(m_in + got, m_format.silence, frameSize - partial);
+            // The cancel test and the bar keep the 2048-byte blocks of the source.
+            for (uint32_t at = 0; at < span; at += readBlock) {
+                if (cancel->load(std::memory_order_relaxed) != 0) {
+                    return MonoFileResult::Cancelled;
+                }
+                const uint32_t got = std::min(readBlock, span - at);
+                const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
+                // The samples are gathered straight into the mono file's buffer.
+                uint8_t* to = m_mono.WriteSpace(produced);
+                if (to == nullptr) {
+                    return MonoFileResult::Failed;
+                }
+                const uint8_t* frames = in + at;
+                // A partial last frame still gives one sample per channel, silence where the
+                // data ended. Only the last block can be partial, so only it goes through m_in.
+                const uint32_t partial = got % frameSize;
+                if (partial != 0) {
+                    std::memcpy(m_in, frames, got);
+                    std::memset(m_in + got, m_format.silence, frameSize - partial);
+                    frames = m_in;
+                }
+                Gather(frames + sampleOffset, got, frameSize, bytes, to);
+                if (m_mono.CommitWrite(produced) != produced) {
+                    return MonoFileResult::Failed;
+                }
+                m_sampleBytes += produced;
+                progress->SetPos(scale.Of(done + at + got));
             }
-            const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
-            if (m_fill + produced > kBlockSize && !FlushSamples()) {
+            done += span;
+            // A file cut inside its last page reads as zeros there instead of faulting.
+            const int64_t size = m_samples.CurrentSize();
+            const int64_t spanEnd = m_format.dataStart + static_cast<int64_t>(done);
+            if (size < spanEnd) {
+                m_failure = ReadFailure(size >= 0 ? size : spanEnd);
                 return MonoFileResult::Failed;
             }
-            Gather(m_in + sampleOffset, got, frameSize, bytes, m_out + m_fill);
-            m_fill += produced;
-            m_sampleBytes += produced;
-            remaining -= got;
-            progress->SetPos(total - remaining);
         }
         if (cancel->load(std::memory_order_relaxed) != 0) {
             return MonoFileResult::Cancelled;
         }
-        return FlushSamples() ? MonoFileResult::Written : MonoFileResult::Failed;
+        return MonoFileResult::Written;
     }
 
     bool FillAndSizeData()
@@ -257,8 +323,13 @@ private:
         if (m_mono.WriteFill(m_format.silence, zeros) != zeros) {
             return false;
         }
+        const uint64_t dataSize = m_sampleBytes + zeros;
+        if (MonoIsLarge()) {
+            // The data size field keeps 0xFFFFFFFF; the real size and the sample count go to ds64.
+            return m_mono.SetDs64Sizes(dataSize, m_sampleBytes / m_format.bytesPerSample) != 0;
+        }
         uint8_t size[4];
-        WriteLE32(size, static_cast<uint32_t>(m_sampleBytes + zeros));
+        WriteLE32(size, static_cast<uint32_t>(dataSize));
         return WriteAt(m_monoDataPosition + 4, size, sizeof size);
     }
 
@@ -277,6 +348,20 @@ private:
                                m_source.Seek(position, platform::kSeekBegin) == position &&
                                m_source.Read(header, kChunkHeaderSize) == kChunkHeaderSize;
             const uint32_t size = whole ? ReadLE32(header + 4) : 0;
+            const char* id = reinterpret_cast<char*>(header);
+            if (whole && SourceIsLarge() && IsChunkId(id, chunk_id::kDs64)) {
+                position = m_source.ChunkEnd(position, size);
+                continue;
+            }
+            const uint64_t tableSize = whole ? m_source.GetLargeSizes().SizeOf(id, position, size) : size;
+            if (tableSize != size && tableSize < kSizeInDs64 &&
+                position + kChunkHeaderSize + static_cast<int64_t>(tableSize) <= end) {
+                if (!CopyWithTableSize(position, header, tableSize)) {
+                    return false;
+                }
+                position = m_source.ChunkEnd(position, tableSize);
+                continue;
+            }
             const int64_t length = kChunkHeaderSize + static_cast<int64_t>(size);
             if (!whole || position + length > end) {
                 return CopyRange(position, static_cast<uint64_t>(end - position));
@@ -295,6 +380,15 @@ private:
         return true;
     }
 
+    // A chunk whose size only the source's ds64 table gives: the copy says it in its own field.
+    bool CopyWithTableSize(int64_t position, uint8_t* header, uint64_t size)
+    {
+        NoteCopy(position, kChunkHeaderSize + static_cast<int64_t>(size));
+        WriteLE32(header + 4, static_cast<uint32_t>(size));
+        return m_mono.Write(header, kChunkHeaderSize) == kChunkHeaderSize &&
+               CopyRange(position + kChunkHeaderSize, size) && ((size & 1u) == 0 || m_mono.WriteZeros(1) == 1);
+    }
+
     // The source's iXML with only this channel's track in its track list; false when it is to
     // be copied as it stands (no track list, no track of this channel, or no well-formed text).
     bool EditedIxml(int64_t position, std::string* edited)
@@ -305,7 +399,7 @@ private:
 
     bool CopyTrailingChunks()
     {
-        if (m_format.truncated) {
+        if (m_format.truncated || m_format.runsToEnd) {
             return true;  // the samples run to the end of the file
         }
         return CopyChunks(m_source.ChunkEnd(m_format.dataPosition, m_format.dataSize), m_source.GetSize64());
@@ -361,6 +455,7 @@ private:
     const char* m_monoPath;
     const MonoTarget& m_target;
     COutputFile m_output;
+    WaveForm m_form = WaveForm::Riff;
     int64_t m_sourceBextPosition = -1;
     uint32_t m_sourceBextSize = 0;
     int64_t m_monoDataPosition = -1;
@@ -368,19 +463,18 @@ private:
     int64_t m_monoBextPosition = -1;
     uint64_t m_sampleBytes = 0;
     int m_channel = 0;  // 1-based
-    uint32_t m_fill = 0;
     CancelFlag* m_cancel = nullptr;
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
+    platform::CMappedFile& m_samples;
     uint8_t m_in[kBlockSize];
-    uint8_t m_out[kBlockSize];
 };
 
 }  // namespace
 
-MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format, int channelIndex,
-                             CWaveFile& mono, const MonoTarget& target, IProgressBar* progress, CancelFlag* cancel,
-                             std::string* message)
+MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
+                             platform::CMappedFile& samples, int channelIndex, CWaveFile& mono,
+                             const MonoTarget& target, IProgressBar* progress, CancelFlag* cancel, std::string* message)
 {
-    CMonoFileWriter writer(source, sourcePath, format, mono, target);
+    CMonoFileWriter writer(source, sourcePath, format, samples, mono, target);
     return writer.Run(channelIndex, progress, cancel, message);
 }

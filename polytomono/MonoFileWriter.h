@@ -5,6 +5,7 @@
 
 #include "job/ConvertJob.h"
 #include "job/SourceFormat.h"
+#include "platform/MappedFile.h"
 #include "wave/WaveFile.h"
 
 enum class MonoFileResult { Written, Cancelled, Failed };
@@ -25,8 +26,10 @@ struct MonoTarget {
 // 858 bytes. The progress bar runs from 0 to format.dataBytes. The file is written under a
 // temporary name and takes its final name only when complete; on Cancelled and Failed the
 // temporary file is removed and an old file of that name stays; on Failed *message names the
-// file and the reason. One frame of the
-// source must fit in the 2048-byte read buffer.
-MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format, int channelIndex,
-                             CWaveFile& mono, const MonoTarget& target, IProgressBar* progress, CancelFlag* cancel,
+// file and the reason. One frame of the source must fit in the 2048-byte read buffer. samples
+// is a view of the source's sample bytes [format.dataStart, format.dataStart + format.dataBytes),
+// kept for every channel of the source.
+MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
+                             platform::CMappedFile& samples, int channelIndex, CWaveFile& mono,
+                             const MonoTarget& target, IProgressBar* progress, CancelFlag* cancel,
                              std::string* message);

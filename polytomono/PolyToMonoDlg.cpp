@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
 #include "job/OutputFile.h"
@@ -373,9 +374,12 @@ void CPolyToMonoDlg::OnButtonConvert()
         AfxMessageBox("Invalid output folder path.");
         return;
     }
+    ResolveOutputFolder(m_szOutFolder);
     auto progress = std::make_unique<CProgressDlg>();
     progress->SetJob(this);
     progress->DoModal();
+    progress.reset();
+    NotifyFolderWritten(m_szOutFolder);
 }
 
 SplitRequest CPolyToMonoDlg::ReadSplitRequest() const

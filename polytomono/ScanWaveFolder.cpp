@@ -16,7 +16,7 @@ WaveListRow ReadRow(const char* folder, const char* name)
         CWaveFile wave;
         wave.OpenRead(path);
         wave.ReadFormat(&row.channels, &row.bitsPerSample, &row.sampleRate);
-        row.fileSize = wave.GetSize();
+        row.fileSize = static_cast<uint64_t>(wave.GetSize64());
         wave.Close();
     }
     row.channelMask = ChannelMaskFor(row.channels);

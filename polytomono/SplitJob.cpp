@@ -18,6 +18,7 @@
 #include "platform/File.h"
 #include "platform/Find.h"
 #include "platform/Folder.h"
+#include "platform/MappedFile.h"
 #include "platform/Path.h"
 #include "polytomono/MonoFileWriter.h"
 #include "wave/WaveFile.h"
@@ -155,7 +156,11 @@ private:
             m_source.Close();
             return made;
         }
-        JobOutcome written = WriteChannels(row, sourcePath, format, subfolder, stem);
+        // Every channel's pass reads the samples through one map of them.
+        platform::CMappedFile samples;
+        m_source.MapRange(format.dataStart, format.dataStart + static_cast<int64_t>(format.dataBytes), &samples);
+        JobOutcome written = WriteChannels(row, sourcePath, format, samples, subfolder, stem);
+        samples.Release();
         m_source.Close();
         if (written.result != JobResult::Completed) {
             return written;
@@ -163,6 +168,9 @@ private:
         m_statusLine2->SetText(FinishStatus(stem).c_str());
         if (format.truncated) {
             m_report(TruncationWarning(sourcePath, format.dataSize, format.dataBytes));
+        } else if (format.runsToEnd) {
+            const uint64_t frameSize = uint64_t{format.channels} * format.bytesPerSample;
+            m_report(RunsToEndWarning(sourcePath, format.dataBytes, format.dataBytes / frameSize));
         }
         // The rows' masks cannot select the channels past 16; the user must hear of them.
         if (format.channels > kMaskChannels) {
@@ -242,7 +250,7 @@ private:
 
     // One mono file for each selected channel that the source has.
     JobOutcome WriteChannels(const SplitRow& row, const char* sourcePath, const SourceFormat& format,
-                             const char* subfolder, const char* stem)
+                             platform::CMappedFile& samples, const char* subfolder, const char* stem)
     {
         const int channels = std::min<int>(format.channels, kMaskChannels);
         for (int index = 0; index < channels; ++index) {
@@ -255,8 +263,8 @@ private:
             m_statusLine2->SetText(ChannelStatus(stem, index + 1).c_str());
             std::string message;
             const MonoTarget target{m_stemFolder.Get(), monoName.c_str(), monoPath, m_sync};
-            const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, index, m_mono, target, m_progress,
-                                                        m_cancel, &message);
+            const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, samples, index, m_mono, target,
+                                                        m_progress, m_cancel, &message);
             if (result == MonoFileResult::Cancelled) {
                 return {JobResult::Cancelled, {}};
             }

@@ -10,7 +10,7 @@ struct WaveListRow {
     uint16_t channels;  // fmt channel count; 0 when unreadable
     uint16_t bitsPerSample;  // 0 when unreadable
     uint32_t sampleRate;  // Hz; 0 when unreadable
-    uint32_t fileSize;  // bytes, low 32 bits; 0 when the file cannot be opened
+    uint64_t fileSize;  // bytes (RF64 and BW64 files pass 4 GiB); 0 when the file cannot be opened
     uint16_t channelMask;  // bit k for every channel index below channels, 16 bits at most
 };
 

@@ -8,6 +8,7 @@ namespace res {
 struct MenuItemTemplate {
     const char* text;  // nullptr for a separator line
     int command;  // 0 for a separator line
+    const char* shortcut = nullptr;  // the key that chooses the item from anywhere in its window ("Ctrl+Q")
 };
 
 struct MenuPopupTemplate {

@@ -10,7 +10,7 @@ namespace {
 
 const MenuItemTemplate kFileItems[] = {
     {nullptr, 0},
-    {"Exit", ID_FILE_EXIT},
+    {"Exit", ID_FILE_EXIT, "Ctrl+Q"},
 };
 
 const MenuItemTemplate kHelpItems[] = {

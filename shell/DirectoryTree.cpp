@@ -148,19 +148,64 @@ int CDirectoryTree::FillChildren(HTREEITEM item, const char* path)
     return platform::ForEachEntry(folder, "*.*", [&](const platform::FindData& entry) {
         // Hidden folders are never listed; "." and ".." count as hidden.
         if (!entry.isDirectory || entry.isHidden || IsDotEntry(entry.name)) return true;
-        char childPath[platform::kMaxPath + 1];
-        // A child whose path would not fit could never be opened or handed on: it is left out.
-        if (!platform::JoinPath(childPath, folder, entry.name)) return true;
-        int normalIndex = kIconFolder;
-        int openIndex = kIconFolderOpen;
-        if (!GetIconIndices(childPath, &normalIndex, &openIndex)) {
-            normalIndex = kIconFolder;
-            openIndex = kIconFolderOpen;
-        }
-        HTREEITEM child = InsertItem(entry.name, normalIndex, openIndex, item, TVI_SORT);
-        if (child != nullptr && HasSubfolder(childPath)) InsertItem("", child, TVI_LAST);
+        InsertFolderItem(item, folder, entry.name);
         return true;
     });
+}
+
+HTREEITEM CDirectoryTree::InsertFolderItem(HTREEITEM parent, const char* folder, const char* name)
+{
+    char childPath[platform::kMaxPath + 1];
+    // A child whose path would not fit could never be opened or handed on: it is left out.
+    if (!platform::JoinPath(childPath, folder, name)) return nullptr;
+    int normalIndex = kIconFolder;
+    int openIndex = kIconFolderOpen;
+    if (!GetIconIndices(childPath, &normalIndex, &openIndex)) {
+        normalIndex = kIconFolder;
+        openIndex = kIconFolderOpen;
+    }
+    HTREEITEM child = InsertItem(name, normalIndex, openIndex, parent, TVI_SORT);
+    if (child != nullptr && HasSubfolder(childPath)) InsertItem("", child, TVI_LAST);
+    return child;
+}
+
+HTREEITEM CDirectoryTree::FindFolderItem(const char* path) const
+{
+    const std::vector<std::string> pieces = PathPieces(path);
+    HTREEITEM computer = GetRootItem();
+    if (pieces.empty() || computer == nullptr) return nullptr;
+    HTREEITEM item = GetChildItem(computer);
+    for (std::size_t next = 0; item != nullptr;) {
+        if (GetItemText(item) != pieces[next]) {
+            item = GetNextSiblingItem(item);
+        } else if (++next == pieces.size()) {
+            return item;
+        } else {
+            item = GetChildItem(item);
+        }
+    }
+    return nullptr;
+}
+
+int CDirectoryTree::RefreshFolder(const char* path)
+{
+    if (!platform::IsPathWithinLimit(path)) return 0;
+    HTREEITEM item = FindFolderItem(path);
+    if (item == nullptr) return 0;
+    if ((GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) == 0) {
+        // A closed folder lists itself afresh when it is opened; it only needs its button.
+        if (GetChildItem(item) == nullptr && HasSubfolder(path)) InsertItem("", item, TVI_LAST);
+        return 1;
+    }
+    platform::ForEachEntry(path, "*.*", [&](const platform::FindData& entry) {
+        if (!entry.isDirectory || entry.isHidden || IsDotEntry(entry.name)) return true;
+        for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
+            if (GetItemText(child) == entry.name) return true;
+        }
+        InsertFolderItem(item, path, entry.name);
+        return true;
+    });
+    return 1;
 }
 
 void CDirectoryTree::OnItemExpanding(NMHDR* header, LRESULT* result)

@@ -26,6 +26,10 @@ public:
     // item's own path when null). 0 for the computer item, or when the folder cannot be searched:
     // the item then has no children.
     int FillChildren(HTREEITEM item, const char* path);
+    // After something wrote into the folder at path: an open item of it lists the subfolders that
+    // are new (the others and their open levels stay as they are), a closed one without children
+    // gets an expand button when it now has a subfolder. 0 when the folder has no item in the tree.
+    int RefreshFolder(const char* path);
     // 1 when the folder at path has a subfolder; hidden ones count.
     static int HasSubfolder(const char* path);
     // The small icon and small open icon of path, as indices into the system image list.
@@ -40,6 +44,9 @@ public:
 private:
     void OnItemExpanding(NMHDR* header, LRESULT* result);
     void DeleteChildren(HTREEITEM item);
+    // The item of the folder at path among the items the tree holds, nullptr when none.
+    HTREEITEM FindFolderItem(const char* path) const;
+    HTREEITEM InsertFolderItem(HTREEITEM parent, const char* folder, const char* name);
 
     CImageList m_imageList;
 };

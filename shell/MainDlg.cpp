@@ -1,6 +1,7 @@
 // The main window: start-up order, the folder handed from the tree to the visible page, menus.
 #include "shell/MainDlg.h"
 
+#include "dialogs/FolderWritten.h"
 #include "platform/Path.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Icons.h"
@@ -31,7 +32,10 @@ CMainDlg::CMainDlg(CWnd* parent) : CDialog(IDD_TRACKMASON_DIALOG, parent), m_hIc
 {
 }
 
-CMainDlg::~CMainDlg() = default;
+CMainDlg::~CMainDlg()
+{
+    if (m_listening) SetFolderWrittenListener(nullptr);
+}
 
 void CMainDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -81,6 +85,10 @@ BOOL CMainDlg::OnInitDialog()
     // It gets its first folder when its tab is first chosen.
     m_monoToPolyPage.Create(IDD_MONOTOPOLY_DIALOG, &m_tab);
     m_monoToPolyPage.SetWindowPos(&wndTop, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_HIDEWINDOW);
+
+    // A conversion that made folders where the tree shows an open folder adds them there.
+    SetFolderWrittenListener([this](const char* folder) { m_tree.RefreshFolder(folder); });
+    m_listening = true;
     return true;
 }
 

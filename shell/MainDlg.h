@@ -35,4 +35,6 @@ private:
     void OnSelchangedTreeDirectory(NMHDR* header, LRESULT* result);
     void OnFileExit();
     void OnHelpAbout();
+
+    bool m_listening = false;  // this window's tree hears of the folders that conversions write into
 };

@@ -31,6 +31,8 @@ const char* ChunkKindId(int kind);
 namespace chunk_id {
 inline constexpr char kRiff[] = "RIFF";
 inline constexpr char kRf64[] = "RF64";
+inline constexpr char kBw64[] = "BW64";
+inline constexpr char kDs64[] = "ds64";
 inline constexpr char kWave[] = "WAVE";
 inline constexpr char kFmt[] = "fmt ";
 inline constexpr char kPad[] = "pad ";

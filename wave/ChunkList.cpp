@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int64_t kHeaderBytes = 12;
-constexpr uint32_t kSizeInDs64 = 0xFFFFFFFF;
 
 uint32_t ReadAt(CWaveFile& file, int64_t position, uint8_t* bytes, uint32_t count)
 {

@@ -17,7 +17,7 @@ bool IsUnpaddedChunkId(const uint8_t next[4])
     return IsPrintableChunkId(next);
 }
 
-int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size)
+int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint64_t size)
 {
     const int64_t end = idPosition + 8 + static_cast<int64_t>(size);
     if ((size & 1u) == 0) {
@@ -30,8 +30,14 @@ int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size)
     return read && IsUnpaddedChunkId(next) ? end : end + 1;
 }
 
-ChunkWalk::ChunkWalk(platform::FileHandle file, const std::atomic<int32_t>* cancel)
-    : m_hFile(file), m_nextPosition(0), m_listEnd(0), m_stopPosition(-1), m_cancel(cancel), m_bOver(file == nullptr)
+ChunkWalk::ChunkWalk(platform::FileHandle file, const LargeSizes* sizes, const std::atomic<int32_t>* cancel)
+    : m_hFile(file),
+      m_pSizes(sizes),
+      m_nextPosition(0),
+      m_listEnd(0),
+      m_stopPosition(-1),
+      m_cancel(cancel),
+      m_bOver(file == nullptr)
 {
 }
 
@@ -45,7 +51,7 @@ uint32_t ChunkWalk::ReadAt(int64_t position, uint8_t* bytes, uint32_t count)
     return delivered;
 }
 
-int64_t ChunkWalk::EndOf(int64_t position, uint32_t size)
+int64_t ChunkWalk::EndOf(int64_t position, uint64_t size)
 {
     return ChunkEndIn(m_hFile, position, size);
 }
@@ -58,9 +64,12 @@ int ChunkWalk::Next(ChunkHeader* header)
     }
     const int64_t position = m_nextPosition;
     if (position == 0) {
-        // Anything but a RIFF/WAVE file is given up after its first 12 bytes.
+        // Anything but a RIFF/WAVE file (or RF64/WAVE, BW64/WAVE) is given up after its first 12 bytes.
         uint8_t head[12] = {};
-        if (ReadAt(0, head, 12) != 12 || !IsChunkId(reinterpret_cast<char*>(head), chunk_id::kRiff) ||
+        const char* form = reinterpret_cast<char*>(head);
+        if (ReadAt(0, head, 12) != 12 ||
+            !(IsChunkId(form, chunk_id::kRiff) || IsChunkId(form, chunk_id::kRf64) ||
+              IsChunkId(form, chunk_id::kBw64)) ||
             !IsChunkId(reinterpret_cast<char*>(head + 8), chunk_id::kWave)) {
             m_bOver = 1;
             return 0;
@@ -81,9 +90,13 @@ int ChunkWalk::Next(ChunkHeader* header)
     std::memcpy(header->id, id, 4);
     header->position = position;
     header->size = 0;
+    header->length = 0;
     header->kind = HeaderKind::Container;
 
-    if (IsChunkId(header->id, chunk_id::kRiff)) {
+    // RF64 and BW64 open like RIFF; their ds64 chunk is then met as a chunk of its own.
+    const bool largeHeader = position == 0 &&
+                             (IsChunkId(header->id, chunk_id::kRf64) || IsChunkId(header->id, chunk_id::kBw64));
+    if (IsChunkId(header->id, chunk_id::kRiff) || largeHeader) {
         m_nextPosition = position + 12;  // over the size and the form type "WAVE"
         return 1;
     }
@@ -109,7 +122,8 @@ int ChunkWalk::Next(ChunkHeader* header)
         return 1;
     }
     header->kind = HeaderKind::Chunk;
-    m_nextPosition = EndOf(position, header->size);
+    header->length = m_pSizes != nullptr ? m_pSizes->SizeOf(header->id, position, header->size) : header->size;
+    m_nextPosition = EndOf(position, header->length);
     // A sub-chunk whose size runs past its list ends with the list, so one broken label does
     // not hide the chunks behind the list.
     if (position < m_listEnd && m_nextPosition > m_listEnd) {
@@ -126,18 +140,18 @@ int HeaderMatches(const ChunkHeader& header, const char id[4])
     return !IsChunkId(id, chunk_id::kList) || header.kind == HeaderKind::Container;
 }
 
-int64_t WalkStopPosition(platform::FileHandle file)
+int64_t WalkStopPosition(platform::FileHandle file, const LargeSizes* sizes)
 {
-    ChunkWalk walk(file);
+    ChunkWalk walk(file, sizes);
     ChunkHeader header;
     while (walk.Next(&header)) {
     }
     return walk.StopPosition();
 }
 
-int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position)
+int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position, const LargeSizes* sizes)
 {
-    ChunkWalk walk(file);
+    ChunkWalk walk(file, sizes);
     ChunkHeader header;
     while (walk.Next(&header)) {
         if (HeaderMatches(header, id)) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/File.h"
+#include "wave/LargeSizes.h"
 
 enum class HeaderKind {
     Container,  // RIFF, a LIST of form type "adtl", or that form type: the walk goes inside
@@ -15,18 +16,21 @@ enum class HeaderKind {
 struct ChunkHeader {
     char id[4];  // as read; zero where the file ended inside it
     uint32_t size;  // the size field of a Chunk; 0 for the others
+    uint64_t length;  // the body size that the walk steps over: size, or the 64-bit size it stands for
     int64_t position;  // position of the ID
     HeaderKind kind;
 };
 
-// Walks from position 0. A file that does not begin with "RIFF", size, "WAVE" yields nothing
+// Walks from position 0. A file that does not begin with "RIFF" (or "RF64", "BW64"), size, "WAVE" yields nothing
 // after those 12 bytes; the walk ends where a read delivers nothing and at the first ID that
 // is not four printable characters (zeros, noise), so it ends on any content, however large
 // the file: sizes of 0xFFFFFFFF, chunks running past the end of the file or past the RIFF size.
 class ChunkWalk {
 public:
-    // cancel, when given, ends the walk as soon as it is nonzero.
-    explicit ChunkWalk(platform::FileHandle file, const std::atomic<int32_t>* cancel = nullptr);
+    // sizes, where given, resolve the sizes of RF64/BW64 files and of plain RIFF samples past
+    // 4 GiB; cancel, when given, ends the walk as soon as it is nonzero.
+    explicit ChunkWalk(platform::FileHandle file, const LargeSizes* sizes = nullptr,
+                       const std::atomic<int32_t>* cancel = nullptr);
 
     // The next header in walk order; 0 when the walk is over.
     int Next(ChunkHeader* header);
@@ -37,9 +41,10 @@ public:
 
 private:
     uint32_t ReadAt(int64_t position, uint8_t* bytes, uint32_t count);
-    int64_t EndOf(int64_t position, uint32_t size);
+    int64_t EndOf(int64_t position, uint64_t size);
 
     platform::FileHandle m_hFile;
+    const LargeSizes* m_pSizes;
     int64_t m_nextPosition;
     int64_t m_listEnd;  // end of the LIST/adtl the walk is in; 0 outside one
     int64_t m_stopPosition;
@@ -62,10 +67,10 @@ bool IsUnpaddedChunkId(const uint8_t next[4]);
 // Where the chunk after the one whose ID lies at idPosition begins: ID, size field and body,
 // and the pad byte after an odd size unless IsUnpaddedChunkId says the writer left it out.
 // Moves the file position.
-int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint32_t size);
+int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint64_t size);
 
 // Position of the first chunk with this ID in walk order; 0 when the walk finds none.
-int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position);
+int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position, const LargeSizes* sizes = nullptr);
 
 // Where a whole walk of file meets bytes that are no chunk ID; -1 when it meets none.
-int64_t WalkStopPosition(platform::FileHandle file);
+int64_t WalkStopPosition(platform::FileHandle file, const LargeSizes* sizes = nullptr);

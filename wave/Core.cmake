@@ -5,7 +5,11 @@ add_library(tm_wave STATIC
   ChunkWalk.cpp
   ChunkWriters.cpp
   Transfers.cpp
+  MapRange.cpp
+  WriteSpace.cpp
   ForeignChunkList.cpp
+  LargeSizes.cpp
+  LargeHeaderWriters.cpp
   ChunkKind.cpp
   CodingHistory.cpp
   ChunkList.cpp

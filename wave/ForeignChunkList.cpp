@@ -7,11 +7,12 @@
 
 namespace {
 
-// The twelve kinds' IDs plus the upper-case "PAD " that some recorders write as filler.
+// The twelve kinds' IDs plus the upper-case "PAD " that some recorders write as filler, and
+// the ds64 chunk of RF64/BW64 files, whose sizes describe only the file that holds it.
 constexpr const char* kKnownIds[] = {
     chunk_id::kRiff, chunk_id::kFmt,  chunk_id::kPad,  chunk_id::kPadUpper, chunk_id::kElmo,
     chunk_id::kData, chunk_id::kBext, chunk_id::kCue,  chunk_id::kPlst,     chunk_id::kList,
-    chunk_id::kAdtl, chunk_id::kLabl, chunk_id::kIxml,
+    chunk_id::kAdtl, chunk_id::kLabl, chunk_id::kIxml, chunk_id::kDs64,
 };
 
 // A LIST that the walk stepped over (not of form type "adtl") is carried like any unknown chunk.
@@ -40,7 +41,7 @@ int CWaveFile::ScanForeignChunks(const std::atomic<int32_t>* cancel)
     int64_t dataPosition = 0;
     int64_t cuePosition = 0;
     int64_t listPosition = 0;
-    ChunkWalk walk(m_hFile, cancel);
+    ChunkWalk walk(m_hFile, &m_sizes, cancel);
     ChunkHeader header;
     while (walk.Next(&header)) {
         if (header.kind == HeaderKind::Cut) {

@@ -27,7 +27,13 @@ bool HasWaveExtension(const char* path)
 }
 
 CWaveFile::CWaveFile()
-    : m_hFile(nullptr), m_nReadOnly(0), m_nSyncOnClose(0), m_chunkPos{}, m_nWriteError(0), m_nErrorCode(0)
+    : m_hFile(nullptr),
+      m_nReadOnly(0),
+      m_nSyncOnClose(0),
+      m_chunkPos{},
+      m_nLargeHeader(0),
+      m_nWriteError(0),
+      m_nErrorCode(0)
 {
     ResetChunkTable();
 }
@@ -73,6 +79,8 @@ int CWaveFile::TakeFile(platform::FileHandle file, int32_t readOnly)
     m_nSyncOnClose = 0;
     m_nWriteError = 0;
     m_nErrorCode = 0;
+    m_nLargeHeader = 0;
+    m_sizes = readOnly != 0 ? ReadLargeSizes(file) : LargeSizes{};
     ResetChunkTable();
     return 1;
 }
@@ -83,12 +91,19 @@ int CWaveFile::Close()
         return 0;
     }
     if (m_nReadOnly == 0) {
-        // The RIFF size is fixed here whatever the writer put there: file size - 8, low 32 bits.
+        // The RIFF size is fixed here whatever the writer put there: file size - 8, low 32 bits;
+        // a file past 4 GiB keeps 0xFFFFFFFF there and gets the whole size in its ds64 chunk.
         const int64_t end = Seek(0, platform::kSeekEnd);
-        uint8_t riffSize[4];
+        uint8_t riffSize[8];
         WriteLE32(riffSize, static_cast<uint32_t>(end - 8));
-        Seek(4, platform::kSeekBegin);
-        Write(riffSize, 4);
+        WriteLE32(riffSize + 4, static_cast<uint32_t>(static_cast<uint64_t>(end - 8) >> 32));
+        if (m_nLargeHeader != 0) {
+            Seek(kDs64Position + 8, platform::kSeekBegin);
+            Write(riffSize, 8);
+        } else {
+            Seek(4, platform::kSeekBegin);
+            Write(riffSize, 4);
+        }
         // Flushed before the error is taken, so a full disk met by the last bytes keeps its reason.
         platform::FileFlush(m_hFile);
         if (m_nSyncOnClose != 0) {
@@ -126,7 +141,7 @@ int64_t CWaveFile::GetSize64()
     return size < 0 ? 0 : size;
 }
 
-int64_t CWaveFile::ChunkEnd(int64_t idPosition, uint32_t size)
+int64_t CWaveFile::ChunkEnd(int64_t idPosition, uint64_t size)
 {
     const int64_t saved = Tell();
     const int64_t end = ChunkEndIn(m_hFile, idPosition, size);
@@ -184,13 +199,38 @@ int CWaveFile::IsRf64()
     return ReadAtStart(head, 4) == 4 && std::memcmp(head, chunk_id::kRf64, 4) == 0;
 }
 
+WaveForm CWaveFile::GetForm() const
+{
+    return m_sizes.form;
+}
+
+int CWaveFile::HasDs64() const
+{
+    return m_sizes.hasDs64 ? 1 : 0;
+}
+
+const LargeSizes& CWaveFile::GetLargeSizes() const
+{
+    return m_sizes;
+}
+
+int CWaveFile::DataRunsToEnd()
+{
+    if (!SeekChunk(CK_DATA, 4)) {
+        return 0;
+    }
+    uint8_t size[4] = {};
+    Read(size, 4);
+    return m_sizes.RunsToEnd(chunk_id::kData, m_chunkPos[ChunkKindIndex(CK_DATA)], ReadLE32(size)) ? 1 : 0;
+}
+
 int CWaveFile::FindChunkIn(platform::FileHandle file, const char id[4], int32_t offset)
 {
     if (file == nullptr) {
         return 0;
     }
     int64_t position = 0;
-    if (!LocateChunk(file, id, &position)) {
+    if (!LocateChunk(file, id, &position, file == m_hFile ? &m_sizes : nullptr)) {
         platform::FileSeek(file, 0, platform::kSeekEnd);
         return 0;
     }
@@ -212,7 +252,7 @@ int CWaveFile::SeekChunk(int kind, int32_t offset)
     // A recorded position is trusted as it stands, so repeated look-ups cost one seek.
     if (m_chunkPos[index] == -1) {
         int64_t position = 0;
-        if (!LocateChunk(m_hFile, ChunkKindId(kind), &position)) {
+        if (!LocateChunk(m_hFile, ChunkKindId(kind), &position, &m_sizes)) {
             Seek(0, platform::kSeekEnd);
             return 0;
         }
@@ -236,6 +276,16 @@ uint32_t CWaveFile::GetChunkSize(int kind)
     uint8_t size[4] = {};
     Read(size, 4);
     return ReadLE32(size);
+}
+
+uint64_t CWaveFile::GetChunkSize64(int kind)
+{
+    const uint32_t field = GetChunkSize(kind);
+    const int index = ChunkKindIndex(kind);
+    if (index < 0 || m_chunkPos[index] < 0) {
+        return field;
+    }
+    return m_sizes.SizeOf(ChunkKindId(kind), m_chunkPos[index], field);
 }
 
 int CWaveFile::SetChunkSize(int kind, uint32_t size)
@@ -274,7 +324,7 @@ int CWaveFile::GetChunkMask()
     // The first header of each kind in walk order is what a search for that kind finds, so a
     // single walk records them all, however many chunks the file has.
     int mask = 0;
-    ChunkWalk walk(m_hFile);
+    ChunkWalk walk(m_hFile, &m_sizes);
     ChunkHeader header;
     while (walk.Next(&header) && mask != (1 << kChunkKindCount) - 1) {
         for (int index = 0; index < kChunkKindCount; ++index) {
@@ -295,5 +345,5 @@ int CWaveFile::GetChunkMask()
 
 int64_t CWaveFile::WalkStopPosition()
 {
-    return m_hFile != nullptr ? ::WalkStopPosition(m_hFile) : -1;
+    return m_hFile != nullptr ? ::WalkStopPosition(m_hFile, &m_sizes) : -1;
 }

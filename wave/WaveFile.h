@@ -7,6 +7,11 @@
 
 #include "platform/File.h"
 #include "wave/ChunkKind.h"
+#include "wave/LargeSizes.h"
+
+namespace platform {
+class CMappedFile;
+}
 
 struct ForeignChunk {
     char id[4];
@@ -47,6 +52,10 @@ public:
     int SeekChunk(int kind, int32_t offset);
     void ResetChunkTable();
     uint32_t GetChunkSize(int kind);
+    // The chunk's real body size: the ds64 value where an RF64/BW64 size field holds 0xFFFFFFFF,
+    // the bytes to the end of the file for the data chunk of a plain RIFF file whose size field
+    // cannot say (DataRunsToEnd), else the size field. The file stands on the first body byte.
+    uint64_t GetChunkSize64(int kind);
     int SetChunkSize(int kind, uint32_t size);
     // 0 also when fewer than the 16 bytes that hold the three fields are in the file.
     int ReadFormat(uint16_t* channels, uint16_t* bitsPerSample, uint32_t* sampleRate);
@@ -61,11 +70,18 @@ public:
     int IsRiffWave();
     // 1 when the file begins with "RF64".
     int IsRf64();
+    // What the file opened by OpenRead begins with, and its ds64 chunk where it has one.
+    WaveForm GetForm() const;
+    int HasDs64() const;
+    const LargeSizes& GetLargeSizes() const;
+    // 1 when the data chunk of a plain RIFF file holds 0xFFFFFFFF, or a size that cannot reach the
+    // end of a file past 4 GiB: its samples are then taken to run to the end of the file.
+    int DataRunsToEnd();
     // Full size of the open file in bytes (64 bits); 0 when none is open.
     int64_t GetSize64();
     // Where the chunk after the one whose ID is at idPosition begins (its pad byte counted, unless
     // the writer left it out); the file position stays as it was.
-    int64_t ChunkEnd(int64_t idPosition, uint32_t size);
+    int64_t ChunkEnd(int64_t idPosition, uint64_t size);
     // 1 once a write, seek or flush on this file has failed; errno of it in ErrorCode()
     // (0 when unknown). After Close they tell of the file just closed, its final flush
     // included, until the next OpenRead or CreateNew.
@@ -80,14 +96,28 @@ public:
     int WriteList();
     int WriteAdtl();
     int WriteIxml();
+    // The header of a file past 4 GiB: "RF64" (or "BW64"), size 0xFFFFFFFF, "WAVE", then a ds64
+    // chunk without table whose sizes SetDs64Sizes and Close fill in. Close then leaves the
+    // 32-bit RIFF size alone and puts the file size - 8 into the ds64 chunk.
+    int WriteLargeHeader(WaveForm form);
+    int SetDs64Sizes(uint64_t dataSize, uint64_t sampleCount);
 
     // Raw transfers, never more than 2048 bytes per platform write. Write and WriteZeros
     // store nothing in a file opened by OpenRead.
     uint32_t Read(void* buffer, uint32_t count);
     uint32_t Write(const void* buffer, uint32_t count);
+    // Room for count bytes (at most 64 KiB) to be built in place at the current position of a
+    // file made by CreateNew, and the commit of the first count bytes of it: a Write without
+    // the copy. WriteSpace gives nullptr when nothing can be written.
+    uint8_t* WriteSpace(uint32_t count);
+    uint32_t CommitWrite(uint32_t count);
     uint32_t WriteZeros(uint32_t count);
     // count bytes of value: the silence of samples whose silence is not zero.
     uint32_t WriteFill(uint8_t value, uint32_t count);
+    // Makes map a read-only view of the bytes [begin, end) of this file, so that repeated
+    // passes over the samples touch the page cache instead of copying out of it. 0 when no
+    // file is open. The file must stay open while map is in use.
+    int MapRange(int64_t begin, int64_t end, platform::CMappedFile* map);
 
     // Foreign chunk list: chunks of kinds we do not handle (lists of form types other than
     // "adtl" among them), in file order, each with its own position.
@@ -115,6 +145,8 @@ private:
     int32_t m_nSyncOnClose;
     int64_t m_chunkPos[kChunkKindCount];
     std::vector<ForeignChunk> m_foreignChunks;  // file order; reached by index in constant time
+    LargeSizes m_sizes;  // of the file opened by OpenRead; empty for one made by CreateNew
+    int32_t m_nLargeHeader;  // 1 once WriteLargeHeader wrote the header of this file
     int32_t m_nWriteError;  // of the file last closed
     int32_t m_nErrorCode;
 };

@@ -2,6 +2,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -44,6 +45,7 @@ int AddMenuBar(QWidget* window, int menuId)
             }
             QAction* action = items->addAction(QString::fromUtf8(item.text));
             action->setData(item.command);
+            if (item.shortcut != nullptr) action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
             const UINT command = static_cast<UINT>(item.command);
             QObject::connect(action, &QAction::triggered, window, [window, command] {
                 if (CWnd* wnd = CWnd::FromWidget(window)) wnd->OnCommand(command, 0);

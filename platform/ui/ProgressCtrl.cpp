@@ -3,8 +3,6 @@
 
 #include <QProgressBar>
 
-#include "platform/ui/UiThread.h"
-
 namespace {
 
 uint32_t Clamp(uint32_t position, uint32_t lower, uint32_t upper)
@@ -22,6 +20,14 @@ int Scaled(uint32_t position, uint32_t lower, uint32_t upper)
 
 }  // namespace
 
+CProgressCtrl::CProgressCtrl()
+    : m_update([this] {
+          if (auto* bar = dynamic_cast<QProgressBar*>(GetWidget()))
+              bar->setValue(m_shown.load(std::memory_order_relaxed));
+      })
+{
+}
+
 void CProgressCtrl::SetRange(uint16_t lower, uint16_t upper)
 {
     SetRange32(lower, upper);
@@ -35,7 +41,7 @@ void CProgressCtrl::SetRange32(uint32_t lower, uint32_t upper)
     m_position.store(position, std::memory_order_relaxed);
     const int shown = Scaled(position, lower, upper);
     m_shown.store(shown, std::memory_order_relaxed);
-    ShowValue(shown);
+    ShowValue();
 }
 
 void CProgressCtrl::GetRange(uint32_t& lower, uint32_t& upper) const
@@ -49,9 +55,15 @@ uint32_t CProgressCtrl::SetPos(uint32_t position)
     const uint32_t lower = m_lower.load(std::memory_order_relaxed);
     const uint32_t upper = m_upper.load(std::memory_order_relaxed);
     const uint32_t kept = Clamp(position, lower, upper);
-    const uint32_t previous = m_position.exchange(kept, std::memory_order_relaxed);
+    // Plain loads and stores: one thread moves the bar, and a job sets a position for every
+    // block it moves, so no locked instruction is spent where nothing changes.
+    const uint32_t previous = m_position.load(std::memory_order_relaxed);
+    m_position.store(kept, std::memory_order_relaxed);
     const int shown = Scaled(kept, lower, upper);
-    if (m_shown.exchange(shown, std::memory_order_relaxed) != shown) ShowValue(shown);
+    if (m_shown.load(std::memory_order_relaxed) != shown) {
+        m_shown.store(shown, std::memory_order_relaxed);
+        ShowValue();
+    }
     return previous;
 }
 
@@ -63,9 +75,7 @@ void CProgressCtrl::PreSubclassWindow()
     }
 }
 
-void CProgressCtrl::ShowValue(int shown)
+void CProgressCtrl::ShowValue()
 {
-    ui::Sync([&] {
-        if (auto* bar = dynamic_cast<QProgressBar*>(GetWidget())) bar->setValue(shown);
-    });
+    m_update.Post();
 }

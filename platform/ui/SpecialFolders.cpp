@@ -65,6 +65,8 @@ int GetDesktopFolder(char* path)
     const char* fromEnvironment = std::getenv("XDG_DESKTOP_DIR");
     std::string desktop = fromEnvironment != nullptr && *fromEnvironment != '\0' ? ExpandValue(fromEnvironment, home)
                                                                                  : FromUserDirsFile(home);
+    // Where nothing names one, the XDG default stands.
+    if (desktop.empty()) desktop = home + "/Desktop";
     if (!IsFolder(desktop)) desktop = home;
     while (desktop.size() > 1 && desktop.back() == '/') desktop.pop_back();
     if (desktop.empty() || desktop.size() > platform::kMaxPath) return 0;

@@ -11,6 +11,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/GroupBoxWidget.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/ListWidget.h"
@@ -39,11 +40,8 @@ QWidget* MakeWidget(const res::ControlTemplate& control, QWidget* area, QButtonG
 {
     const QString text = QString::fromUtf8(control.text != nullptr ? control.text : "");
     switch (control.kind) {
-    case ControlKind::GroupBox: {
-        auto* group = new QGroupBox(text, area);
-        if (control.style & res::kCenter) group->setAlignment(Qt::AlignHCenter);
-        return group;
-    }
+    case ControlKind::GroupBox:
+        return new GroupBoxWidget(text, (control.style & res::kCenter) != 0, area);
     case ControlKind::StaticText: {
         auto* label = new StaticWidget(StaticWidget::Mode::Text, control.style, area);
         label->setText(text);

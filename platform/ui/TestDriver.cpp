@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
@@ -92,6 +93,16 @@ void PressKey(CWnd& control, WORD virtualKey)
 void PressKeyInFocus(WORD virtualKey)
 {
     Key(QApplication::focusWidget(), virtualKey);
+}
+
+// Through the window system's queue, where shortcuts are looked up as for a real key press.
+void PressCtrlKey(CWnd& control, char letter)
+{
+    if (control.GetWidget() == nullptr) return;
+    control.GetWidget()->setFocus();
+    if (QWindow* window = control.GetWidget()->window()->windowHandle()) {
+        QTest::keyClick(window, static_cast<Qt::Key>(letter), Qt::ControlModifier);
+    }
 }
 
 void TypeText(CWnd& control, const char* text)

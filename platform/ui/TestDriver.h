@@ -36,6 +36,8 @@ void ClickListEmpty(CListCtrl& list, bool rightButton = false);
 void PressKey(CWnd& control, WORD virtualKey);
 // To whichever widget has the keyboard focus.
 void PressKeyInFocus(WORD virtualKey);
+// A letter key with Ctrl held ('Q' for Ctrl+Q).
+void PressCtrlKey(CWnd& control, char letter);
 void TypeText(CWnd& control, const char* text);
 void ClickTab(CTabCtrl& tabs, int index);
 void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item);

@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "platform/ui/PostedUpdate.h"
+
 namespace ui {
 
 bool IsUiThread()
@@ -20,8 +22,14 @@ void RunOnUiThread(const std::function<void()>& task)
         return;
     }
     // The application object lives as long as the UI thread runs, so the call is always delivered.
+    // What this thread posted before is put on the controls before the call runs.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&task] { task(); }, Qt::BlockingQueuedConnection);
+        QCoreApplication::instance(),
+        [&task] {
+            PostedUpdate::FlushAll();
+            task();
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 void PostToUiThread(std::function<void()> task)

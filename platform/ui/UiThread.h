@@ -10,6 +10,7 @@ namespace ui {
 bool IsUiThread();
 
 // Runs task on the UI thread and waits for it. On the UI thread itself it runs at once.
+// Control updates that were posted before (PostedUpdate) are put on the controls first.
 // The UI thread must keep dispatching (a modal loop does) while another thread waits here.
 void RunOnUiThread(const std::function<void()>& task);
 

@@ -62,7 +62,7 @@ TEST_P(HugeSource, IsListedAndRefusedByBothJobs)
     const std::vector<WaveListRow> rows = ScanWaveFolder(src.c_str());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].channels, c.listedChannels);
-    EXPECT_EQ(rows[0].fileSize, static_cast<uint32_t>(c.size));
+    EXPECT_EQ(rows[0].fileSize, static_cast<uint64_t>(c.size));  // the Size column is right past 4 GiB
     EXPECT_EQ(FindMonoStems(src.c_str()), std::vector<std::string>{"x"});
     EXPECT_TRUE(ProbeChannels(src.c_str(), "x")[0]);
 

@@ -84,6 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"VdBwf3", IDC_RADIO_VDBWF3, {"bext", "fmt ", "pad ", "data", "cue ", "plst", "LIST"}, 4096}),
     CaseName());
 
+TEST_F(MergeFromPageTest, AnOutputFolderTypedInAnotherCaseIsWrittenUnderItsRealName)
+{
+    const std::string real = temp.MakeFolder("Polys");
+    OutputEdit().SetWindowText(temp.File("POLYS").c_str());
+    BoxRecorder boxes;
+
+    ui::test::Click(Button(IDC_BUTTON_CONVERT));
+
+    EXPECT_TRUE(boxes.Boxes().empty()) << testing::PrintToString(boxes.Texts());
+    EXPECT_TRUE(testsupport::ReadFileBytes(real + "/take.wav").size() > 0);
+    EXPECT_TRUE(testsupport::ReadFileBytes(temp.File("POLYS") + "/take.wav").empty());
+}
+
 TEST_F(MergeFromPageTest, SecondConvertAsksBeforeOverwritingAndCancelKeepsTheFile)
 {
     ui::test::Click(Button(IDC_BUTTON_CONVERT));

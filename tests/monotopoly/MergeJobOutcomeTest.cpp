@@ -210,15 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2},
                     2,
                     "4-byte samples instead of 3-byte"},
-        // Channel 8 alone makes N = 8: 8 x 512 MiB of samples pass what a RIFF size can say.
-        RefusalCase{"LargerThan4GiB",
-                    [](MergeRefusal& set) {
-                        set.Write(8, WaveBuilder().Fmt(WaveFormat::Pcm(1, 8, 8000)).Data({}).StatedSize(1u << 29));
-                        std::filesystem::resize_file(set.ChannelPath(8), 44 + (std::uintmax_t{1} << 29));
-                    },
-                    {8},
-                    0,
-                    "larger than 4 GiB"},
         // A merged fmt can only say PCM or float; A-law bytes would be mislabelled.
         RefusalCase{"NeitherPcmNorFloat",
                     [](MergeRefusal& set) { set.WriteMono(1, WithTag(WaveFormat::Pcm(1, 8, 8000), 6)); },

@@ -172,6 +172,61 @@ TEST(FileBuffer, RandomTransfersMatchAPlainModel)
     EXPECT_EQ(testsupport::ReadFileBytes(path), model);
 }
 
+// Bytes built in place in the buffer count as written exactly as far as they are committed,
+// mixed with seeks, reads and plain writes; what was built past the commit never reaches the file.
+TEST(FileBuffer, BytesBuiltInPlaceMatchAPlainModel)
+{
+    testsupport::TempFolder scratch;
+    std::string path = scratch.File("inplace.wav");
+    FileHandle file = platform::FileCreateAlways(path.c_str());
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> model;
+    int64_t position = 0;
+    std::mt19937 generator(20261222);
+    const int64_t span = 3 * static_cast<int64_t>(kFileBufferSize);
+
+    for (int step = 0; step < 3000; ++step) {
+        const uint32_t count = generator() % 5 == 0 ? generator() % kFileBufferSize : generator() % 20000;
+        const uint32_t kind = generator() % 5;
+        if (kind == 0) {
+            position = static_cast<int64_t>(generator() % static_cast<uint32_t>(span));
+            ASSERT_EQ(platform::FileSeek(file, position, platform::kSeekBegin), position);
+        } else if (kind == 1) {
+            std::vector<uint8_t> got(count);
+            uint32_t delivered = 0;
+            ASSERT_EQ(platform::FileRead(file, got.data(), count, &delivered), 1);
+            got.resize(delivered);
+            ASSERT_EQ(got, Slice(model, static_cast<std::size_t>(position), count)) << "step " << step;
+            position += delivered;
+        } else {
+            const std::vector<uint8_t> bytes = Pattern(count, static_cast<uint32_t>(step));
+            uint32_t stored = count;
+            if (kind == 2) {
+                uint32_t written = 0;
+                ASSERT_EQ(platform::FileWrite(file, bytes.data(), count, &written), 1);
+                ASSERT_EQ(written, count);
+            } else {
+                unsigned char* room = platform::FileWriteSpace(file, count);
+                ASSERT_NE(room, nullptr) << "step " << step;
+                std::copy(bytes.begin(), bytes.end(), room);
+                stored = kind == 3 ? count : generator() % (count + 1);
+                ASSERT_EQ(platform::FileCommitWrite(file, stored), 1);
+            }
+            // Nothing stored extends nothing, even past the end.
+            const std::size_t at = static_cast<std::size_t>(position);
+            if (stored > 0 && model.size() < at + stored) {
+                model.resize(at + stored, 0);
+            }
+            std::copy(bytes.begin(), bytes.begin() + stored, model.begin() + static_cast<std::ptrdiff_t>(at));
+            position += stored;
+        }
+        ASSERT_EQ(platform::FileSize(file), static_cast<int64_t>(model.size())) << "step " << step;
+        ASSERT_EQ(platform::FileSeek(file, 0, platform::kSeekCurrent), position) << "step " << step;
+    }
+    ASSERT_EQ(platform::FileClose(file), 1);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), model);
+}
+
 TEST(FileBuffer, SeekOriginsAndRefusedTargets)
 {
     testsupport::TempFolder scratch;

@@ -187,6 +187,22 @@ TEST_F(PolyPageConvertTest, ConvertWritesEachTickedChannelAsAMonoFileWithTheSour
     EXPECT_TRUE(page.GetDlgItem(IDC_BUTTON_CONVERT)->IsWindowEnabled());
 }
 
+TEST_F(PolyPageConvertTest, AnOutputFolderTypedInAnotherCaseIsWrittenUnderItsRealName)
+{
+    const std::string real = temp.MakeFolder("Takes");
+    ui::test::MessageBoxRecorder boxes;
+
+    Click(IDC_BUTTON_ALL);
+    ui::test::TypeText(page.m_editOutFolder, temp.File("takes").c_str());
+    Click(IDC_BUTTON_CONVERT);
+
+    EXPECT_TRUE(boxes.Requests().empty());
+    EXPECT_TRUE(fs::exists(real + "/scene1/scene1_2.wav"));
+    EXPECT_TRUE(fs::exists(real + "/scene2/scene2_4.wav"));
+    EXPECT_FALSE(fs::exists(temp.File("takes")));
+    EXPECT_EQ(page.m_editOutFolder.GetWindowText(), temp.File("takes"));  // the edit keeps what was typed
+}
+
 // The answer to the overwrite question of a second "Convert", and what the job does then.
 struct OverwriteCase {
     const char* name;

@@ -195,18 +195,4 @@ TEST(SplitErrors, TruncatedSourceIsSplitWithAWarning)
     EXPECT_EQ(std::vector<uint8_t>(first, first + 300), ChannelPattern(format, 100, 1));
 }
 
-// RIFF sizes are 32 bits: a mono file that would pass 4 GiB is refused before it is begun. The
-// source is sparse, so the test costs no disk space.
-TEST(SplitErrors, MonoFileOver4GiBIsRefused)
-{
-    SplitHarness h;
-    const WaveFormat format = WaveFormat::Pcm(1, 16, 48000);
-    WaveBuilder wave;
-    wave.Fmt(format).Data({}).StatedSize(0xFFFFFF00u);
-    const std::string path = h.Source("huge.wav", wave);
-    ASSERT_EQ(truncate(path.c_str(), 44 + 0xFFFFFF00ll), 0);
-    ExpectFailure(h, h.Split(path, 0x1), h.MonoPath("huge", 1), "larger than 4 GiB");
-    EXPECT_FALSE(Exists(h.MonoPath("huge", 1)));
-}
-
 }  // namespace

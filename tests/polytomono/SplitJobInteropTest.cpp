@@ -1,9 +1,10 @@
 // libsndfile, an independent reader, reads every mono file the split job writes, built and real.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@ void ExpectMonoFilesMatch(const SplitHarness& h, const std::string& stem, const 
         ASSERT_TRUE(ReadWithSndfile(h.MonoPath(stem, channel + 1), &mono, &error)) << error;
         EXPECT_EQ(mono.channels, 1);
         EXPECT_EQ(mono.sampleRate, source.sampleRate);
-        EXPECT_EQ(mono.format, source.format);
+        // A mono file that fits in 4 GiB is RIFF, also when its source is RF64.
+        const int sourceMajor = source.format & SF_FORMAT_TYPEMASK;
+        const int major = sourceMajor == SF_FORMAT_RF64 ? SF_FORMAT_WAV : sourceMajor;
+        EXPECT_EQ(mono.format, major | (source.format & SF_FORMAT_SUBMASK));
         ASSERT_GE(mono.frames, source.frames);
         const std::vector<uint8_t>& expected = source.channelBytes[channel];
         const std::vector<uint8_t>& got = mono.channelBytes[0];
@@ -75,10 +79,15 @@ std::string StemOf(const std::string& fileName)
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-// Recordings whose data chunk claims more bytes than the file holds (see SOURCES.md there).
-const std::set<std::string> kShortRecordings = {"odd-list-type.wav", "ffmpeg-missing-chunksize.wav"};
+// Recordings whose data size cannot be taken as it stands (see SOURCES.md there): one whose data
+// chunk claims more bytes than the file holds, one piped stream whose sizes are all ones.
+const std::map<std::string, std::string> kWarnedRecordings = {
+    {"odd-list-type.wav", "shorter than its header says"},
+    {"ffmpeg-missing-chunksize.wav", "taken to run to the end of the file"},
+};
 
-TEST(SplitRealRecordings, EveryRiffWaveRecordingSplitsAndReadsBack)
+// RIFF, RF64 (with real 32-bit sizes, and with 0xFFFFFFFF and the sizes in ds64 only) alike.
+TEST(SplitRealRecordings, EveryRecordingSplitsAndReadsBack)
 {
     namespace fs = std::filesystem;
     if (!fs::is_directory(TM_REAL_FIXTURES)) {
@@ -96,17 +105,15 @@ TEST(SplitRealRecordings, EveryRiffWaveRecordingSplitsAndReadsBack)
     for (const fs::path& recording : recordings) {
         const std::string name = recording.filename().string();
         SCOPED_TRACE(recording.string());
-        if (testsupport::TextAt(testsupport::ReadFileBytes(recording.string()), 0, 4) != "RIFF") {
-            continue;  // RF64: refused with a message, as the error tests show
-        }
         SplitHarness h;
         const std::string path = h.temp.File("src/" + name);
         ASSERT_TRUE(testsupport::CopyFileTo(recording.string(), path));
         const JobOutcome outcome = h.Split(path, 0xFFFF);
         ASSERT_EQ(outcome.result, JobResult::Completed) << outcome.message;
-        if (kShortRecordings.count(name) != 0) {
+        const auto warned = kWarnedRecordings.find(name);
+        if (warned != kWarnedRecordings.end()) {
             ASSERT_EQ(h.reports.size(), 1u);
-            EXPECT_NE(h.reports[0].find("shorter than its header says"), std::string::npos) << h.reports[0];
+            EXPECT_NE(h.reports[0].find(warned->second), std::string::npos) << h.reports[0];
         } else {
             EXPECT_TRUE(h.reports.empty()) << h.reports.front();
         }

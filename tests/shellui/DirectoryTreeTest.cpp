@@ -182,6 +182,48 @@ TEST_F(DirectoryTreeTest, EveryExpansionListsTheFolderAfresh)
     EXPECT_TRUE(tree().ItemHasChildren(Child(music, "Archive")));
 }
 
+TEST_F(DirectoryTreeTest, RefreshingAnOpenFolderAddsItsNewSubfoldersAndKeepsTheOpenLevelsAndTheSelection)
+{
+    HTREEITEM music = Child(rootItem, "Music");
+    ui::test::ToggleTreeItem(tree(), music);
+    HTREEITEM live = Child(music, "Live");
+    ASSERT_TRUE(tree().SelectItem(live));
+    folder.MakeFolder("Music/Archive/2023");
+    folder.MakeFolder("Music/.cache");
+
+    EXPECT_EQ(tree().RefreshFolder(folder.File("Music").c_str()), 1);
+
+    EXPECT_EQ(ChildTexts(music), (std::vector<std::string>{"Archive", "Live", "Studio"}));
+    EXPECT_TRUE(tree().ItemHasChildren(Child(music, "Archive")));
+    EXPECT_TRUE(IsExpanded(music));
+    EXPECT_EQ(Child(music, "Live"), live);
+    EXPECT_EQ(tree().GetSelectedItem(), live);
+}
+
+TEST_F(DirectoryTreeTest, RefreshingAClosedFolderGivesItAButtonOnceItHasASubfolder)
+{
+    HTREEITEM onlyFiles = Child(rootItem, "onlyfiles");
+    ASSERT_FALSE(tree().ItemHasChildren(onlyFiles));
+    EXPECT_EQ(tree().RefreshFolder(folder.File("onlyfiles").c_str()), 1);
+    EXPECT_FALSE(tree().ItemHasChildren(onlyFiles));
+
+    folder.MakeFolder("onlyfiles/a");
+    EXPECT_EQ(tree().RefreshFolder(folder.File("onlyfiles").c_str()), 1);
+    ASSERT_TRUE(tree().ItemHasChildren(onlyFiles));
+    EXPECT_FALSE(IsExpanded(onlyFiles));
+    ui::test::ToggleTreeItem(tree(), onlyFiles);
+    EXPECT_EQ(ChildTexts(onlyFiles), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(DirectoryTreeTest, RefreshingAFolderThatTheTreeDoesNotHoldChangesNothing)
+{
+    folder.MakeFolder("Music/Live/new");
+    const UINT items = tree().GetCount();
+    EXPECT_EQ(tree().RefreshFolder(folder.File("Music/Live").c_str()), 0);  // Music was never opened
+    EXPECT_EQ(tree().RefreshFolder(folder.File("missing").c_str()), 0);
+    EXPECT_EQ(tree().GetCount(), items);
+}
+
 TEST_F(DirectoryTreeTest, ListingAFolderAgainMovesTheSelectionFromAChildUpToTheFolder)
 {
     const std::string live = root + "/Music/Live";

@@ -203,6 +203,36 @@ TEST_F(MainDlgTest, EnterAndEscapeInsideAPageLeaveTheWindowOpen)
     EXPECT_TRUE(openAfterKeys);
 }
 
+TEST_F(MainDlgTest, ASplitIntoAnOpenFolderOfTheTreeShowsTheFolderItMadeThere)
+{
+    std::vector<std::string> before, after;
+    std::string selectedAfter;
+    RunWindow([&] {
+        HTREEITEM desktopItem = dialog.m_tree.GetSelectedItem();
+        ui::test::ToggleTreeItem(dialog.m_tree, desktopItem);
+        for (HTREEITEM child = dialog.m_tree.GetChildItem(desktopItem); child != nullptr;
+             child = dialog.m_tree.GetNextSiblingItem(child)) {
+            before.push_back(dialog.m_tree.GetItemText(child));
+        }
+        CPolyToMonoDlg& page = dialog.m_polyToMonoPage;
+        for (int row = 0; row < page.m_listFile.GetItemCount(); ++row) {
+            if (page.m_listFile.GetItemText(row, 0) == "scene.wav") ui::test::ClickListRow(page.m_listFile, row);
+        }
+        ui::test::Click(*page.GetDlgItem(IDC_BUTTON_ADD));
+        ui::test::TypeText(page.m_editOutFolder, desktop.c_str());
+        ui::test::Click(*page.GetDlgItem(IDC_BUTTON_CONVERT));
+        for (HTREEITEM child = dialog.m_tree.GetChildItem(desktopItem); child != nullptr;
+             child = dialog.m_tree.GetNextSiblingItem(child)) {
+            after.push_back(dialog.m_tree.GetItemText(child));
+        }
+        selectedAfter = SelectedPath();
+    });
+
+    EXPECT_EQ(before, (std::vector<std::string>{"sets"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"scene", "sets"}));
+    EXPECT_EQ(selectedAfter, desktop);
+}
+
 struct EndingAction {
     const char* name;
     std::function<void(CMainDlg&)> act;
@@ -228,6 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EndingAction{"FileExit", [](CMainDlg& d) { EXPECT_TRUE(ui::test::ChooseMenuCommand(d, ID_FILE_EXIT)); },
                      IDCANCEL},
+        EndingAction{"CtrlQInTheTree", [](CMainDlg& d) { ui::test::PressCtrlKey(d.m_tree, 'Q'); }, IDCANCEL},
+        EndingAction{"CtrlQInThePage", [](CMainDlg& d) { ui::test::PressCtrlKey(d.m_polyToMonoPage, 'Q'); }, IDCANCEL},
         EndingAction{"EscapeInTheTree", [](CMainDlg& d) { ui::test::PressKey(d.m_tree, VK_ESCAPE); }, IDCANCEL},
         EndingAction{"EnterInTheTree", [](CMainDlg& d) { ui::test::PressKey(d.m_tree, VK_RETURN); }, IDOK},
         EndingAction{"CloseBox", [](CMainDlg& d) { ui::test::CloseByWindowSystem(d); }, IDCANCEL}),

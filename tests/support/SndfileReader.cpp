@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace testsupport {
@@ -74,7 +75,8 @@ std::vector<uint8_t> SndfileAudio::InterleavedBytes() const
     return out;
 }
 
-bool ReadWithSndfile(const std::string& path, SndfileAudio* audio, std::string* error, int64_t maxFrames)
+bool ReadWithSndfile(const std::string& path, SndfileAudio* audio, std::string* error, int64_t maxFrames,
+                     int64_t startFrame)
 {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -98,7 +100,13 @@ bool ReadWithSndfile(const std::string& path, SndfileAudio* audio, std::string* 
     audio->channelBytes.resize(info.channels);
     audio->channelInts.resize(audio->isFloat ? 0 : info.channels);
 
-    const int64_t wanted = maxFrames < 0 ? info.frames : std::min<int64_t>(maxFrames, info.frames);
+    if (startFrame > 0 && sf_seek(file, startFrame, SEEK_SET) != startFrame) {
+        *error = "libsndfile cannot seek to frame " + std::to_string(startFrame);
+        sf_close(file);
+        return false;
+    }
+    const int64_t left = info.frames - startFrame;
+    const int64_t wanted = maxFrames < 0 ? left : std::min<int64_t>(maxFrames, left);
     std::vector<int32_t> ints(kFramesPerRead * info.channels);
     std::vector<float> floats(kFramesPerRead * info.channels);
     std::vector<double> doubles(kFramesPerRead * info.channels);

@@ -26,8 +26,9 @@ struct SndfileAudio {
 };
 
 // Reads path with libsndfile; false with error set when libsndfile refuses it.
-// maxFrames < 0 reads every frame.
-bool ReadWithSndfile(const std::string& path, SndfileAudio* audio, std::string* error, int64_t maxFrames = -1);
+// maxFrames < 0 reads every frame; reading begins at frame startFrame.
+bool ReadWithSndfile(const std::string& path, SndfileAudio* audio, std::string* error, int64_t maxFrames = -1,
+                     int64_t startFrame = 0);
 
 // Every frame of path as libsndfile decodes it to 16-bit values, per channel: companded
 // codings (A-law, µ-law) too, which the byte view above does not compare.

@@ -249,6 +249,13 @@ WaveBuilder& WaveBuilder::NoRiffHeader()
     return *this;
 }
 
+WaveBuilder& WaveBuilder::Ds64(Ds64Options options, std::string_view form)
+{
+    m_ds64 = std::move(options);
+    m_riffId = FourCc(form);
+    return *this;
+}
+
 WaveBuilder& WaveBuilder::TruncateTo(std::size_t length)
 {
     m_truncateTo = length;
@@ -258,10 +265,16 @@ WaveBuilder& WaveBuilder::TruncateTo(std::size_t length)
 std::vector<uint8_t> WaveBuilder::Body() const
 {
     std::vector<uint8_t> out;
+    bool firstData = true;
     for (const Piece& piece : m_pieces) {
         if (piece.IsChunk()) {
             out.insert(out.end(), piece.id.begin(), piece.id.end());
-            PutLE32(out, piece.statedSize.value_or(static_cast<uint32_t>(piece.body.size())));
+            uint32_t size = static_cast<uint32_t>(piece.body.size());
+            if (m_ds64 && m_ds64->allOnes && piece.id == "data" && firstData) {
+                size = 0xFFFFFFFF;
+            }
+            PutLE32(out, piece.statedSize.value_or(size));
+            firstData = firstData && piece.id != "data";
         }
         out.insert(out.end(), piece.body.begin(), piece.body.end());
         if (piece.Padded()) {
@@ -273,7 +286,10 @@ std::vector<uint8_t> WaveBuilder::Body() const
 
 std::size_t WaveBuilder::HeaderLength() const
 {
-    return m_riffHeader ? 12 : 0;
+    if (!m_riffHeader) {
+        return 0;
+    }
+    return 12 + (m_ds64 ? 8 + 28 + 12 * m_ds64->table.size() : 0);
 }
 
 std::vector<uint8_t> WaveBuilder::Bytes() const
@@ -281,9 +297,36 @@ std::vector<uint8_t> WaveBuilder::Bytes() const
     const std::vector<uint8_t> body = Body();
     std::vector<uint8_t> out;
     if (m_riffHeader) {
+        const uint64_t riffSize = HeaderLength() - 8 + body.size();
         out.insert(out.end(), m_riffId.begin(), m_riffId.end());
-        PutLE32(out, m_riffSize.value_or(static_cast<uint32_t>(body.size() + 4)));
+        const bool allOnes = m_ds64 && m_ds64->allOnes;
+        PutLE32(out, m_riffSize.value_or(allOnes ? 0xFFFFFFFF : static_cast<uint32_t>(riffSize)));
         out.insert(out.end(), m_formType.begin(), m_formType.end());
+        if (m_ds64) {
+            uint64_t dataSize = 0;
+            for (const Piece& piece : m_pieces) {
+                if (piece.id == "data") {
+                    dataSize = piece.body.size();
+                    break;
+                }
+            }
+            const uint16_t blockAlign = m_format.BlockAlign();
+            const auto put64 = [&out](uint64_t value) {
+                PutLE32(out, static_cast<uint32_t>(value));
+                PutLE32(out, static_cast<uint32_t>(value >> 32));
+            };
+            out.insert(out.end(), {'d', 's', '6', '4'});
+            PutLE32(out, static_cast<uint32_t>(28 + 12 * m_ds64->table.size()));
+            put64(m_ds64->riffSize.value_or(riffSize));
+            put64(m_ds64->dataSize.value_or(dataSize));
+            put64(m_ds64->sampleCount.value_or(blockAlign == 0 ? 0 : dataSize / blockAlign));
+            PutLE32(out, m_ds64->tableLength.value_or(static_cast<uint32_t>(m_ds64->table.size())));
+            for (const auto& [id, size] : m_ds64->table) {
+                const std::string fourCc = FourCc(id);
+                out.insert(out.end(), fourCc.begin(), fourCc.end());
+                put64(size);
+            }
+        }
     }
     out.insert(out.end(), body.begin(), body.end());
     if (m_truncateTo && *m_truncateTo < out.size()) {

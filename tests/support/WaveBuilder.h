@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -65,6 +66,17 @@ std::vector<uint8_t> PatternSample(const WaveFormat& format, uint32_t frame, uin
 // channels' containers are zero).
 std::vector<uint8_t> PatternFrames(const WaveFormat& format, uint32_t frames);
 
+// The ds64 chunk of an RF64 or BW64 file, which the builder puts right after "WAVE". By default
+// it holds the real RIFF size, the first data chunk's body length and its frame count.
+struct Ds64Options {
+    bool allOnes = true;  // RIFF and data size fields hold 0xFFFFFFFF; false: their real 32-bit values
+    std::optional<uint64_t> riffSize;  // instead of the real ones: a ds64 that lies
+    std::optional<uint64_t> dataSize;
+    std::optional<uint64_t> sampleCount;
+    std::vector<std::pair<std::string, uint64_t>> table;  // entries for chunks other than data
+    std::optional<uint32_t> tableLength;  // instead of table.size()
+};
+
 // The bytes of a text, without a terminating zero.
 std::vector<uint8_t> BytesOf(std::string_view text);
 
@@ -93,6 +105,8 @@ public:
     WaveBuilder& RiffId(std::string_view id);  // "RF64", "RIFX", ...
     WaveBuilder& FormType(std::string_view form);
     WaveBuilder& NoRiffHeader();  // the file begins with the first chunk
+    // An RF64 (or, with form "BW64", a BW64) file: that header and a ds64 chunk right after it.
+    WaveBuilder& Ds64(Ds64Options options = {}, std::string_view form = "RF64");
     WaveBuilder& TruncateTo(std::size_t length);  // cut the finished bytes to this length
 
     // The chunks without the RIFF header, as they stand inside it.
@@ -132,6 +146,7 @@ private:
     std::string m_formType = "WAVE";
     bool m_riffHeader = true;
     std::optional<std::size_t> m_truncateTo;
+    std::optional<Ds64Options> m_ds64;
 };
 
 }  // namespace testsupport

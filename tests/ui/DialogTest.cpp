@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,9 +16,11 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/GroupBoxWidget.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TreeCtrl.h"
+#include "platform/ui/WndLink.h"
 #include "res/DialogTemplate.h"
 #include "res/Resource.h"
 
@@ -83,6 +86,50 @@ TEST(TemplateGeometryTest, ClientAreaHasTheTemplateSizeInPixels)
     dialog.GetClientRect(&client);
     EXPECT_EQ(client, (CRect{0, 0, 326, 119}));  // 186 x 73 units
 }
+
+// The rectangle of a control in its parent's coordinates, grown by one pixel on every side: a
+// control that stands clear of a line keeps at least this much room from it.
+QRect WithMargin(const QWidget* control)
+{
+    return control->geometry().adjusted(-1, -1, 1, 1);
+}
+
+class GroupBoxFrameTest : public testing::TestWithParam<UINT> {};
+
+TEST_P(GroupBoxFrameTest, TitlesSitOnTheFrameLineAndNoControlTouchesAFrame)
+{
+    CDialog dialog(GetParam());
+    ASSERT_TRUE(dialog.Create(GetParam()));
+    dialog.ShowWindow(SW_SHOW);
+    QWidget* area = ui::ControlArea(dialog.GetWidget());
+    const QList<QWidget*> controls = area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    int boxes = 0;
+    for (const QWidget* widget : controls) {
+        const auto* box = dynamic_cast<const ui::GroupBoxWidget*>(widget);
+        if (box == nullptr) continue;
+        ++boxes;
+        const std::string name = box->title().toStdString();
+        const QRect frame = box->frameRect().translated(box->pos());
+        const QRect title = box->titleRect().translated(box->pos());
+        ASSERT_FALSE(title.isEmpty()) << name;
+        EXPECT_LE(std::abs(title.center().y() - frame.top()), 1) << name << ": the title is off the frame line";
+        EXPECT_TRUE(frame.contains(QPoint(title.left(), frame.top()))) << name;
+        // The lines are two pixels wide: the outer one and the light one inside it.
+        const QRect inside = frame.adjusted(2, 2, -2, -2);
+        for (const QWidget* other : controls) {
+            if (other == box || !other->isVisible() || !frame.intersects(other->geometry())) continue;
+            // The box around this one is checked from its own side.
+            if (dynamic_cast<const ui::GroupBoxWidget*>(other) && other->geometry().contains(box->geometry())) continue;
+            const std::string otherName = other->objectName().toStdString() + " at " + std::to_string(other->x()) +
+                                          "," + std::to_string(other->y());
+            EXPECT_TRUE(inside.contains(WithMargin(other))) << otherName << " touches the frame of " << name;
+            EXPECT_FALSE(title.intersects(other->geometry())) << otherName << " covers the title of " << name;
+        }
+    }
+    EXPECT_GT(boxes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, GroupBoxFrameTest, testing::Values(IDD_POLYTOMONO_DIALOG, IDD_MONOTOPOLY_DIALOG));
 
 // What ends a modal About box (OK is its default push button), and with which result.
 struct EndingAction {

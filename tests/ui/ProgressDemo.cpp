@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/ui/WinApp.h"
 #include "dialogs/ProgressDlg.h"
+#include "platform/ui/WinApp.h"
 
 namespace {
 

@@ -9,41 +9,19 @@
 #include <string>
 #include <thread>
 
+#include "dialogs/ProgressDlg.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/WinThread.h"
 #include "res/Resource.h"
-#include "dialogs/ProgressDlg.h"
+#include "tests/ui/ScriptedJob.h"
 
 namespace {
 
-using Script = std::function<void(IStatusLine*, IStatusLine*, IProgressBar*, CancelFlag*)>;
-
-class ScriptedJob : public CConvertJob {
-public:
-    explicit ScriptedJob(Script script) : m_script(std::move(script)) {}
-
-    void RunConvert(IStatusLine* line1, IStatusLine* line2, IProgressBar* progress, CancelFlag* cancel) override
-    {
-        ++runs;
-        ranOnUiThread = ui::IsUiThread();
-        m_script(line1, line2, progress, cancel);
-    }
-
-    std::atomic<int> runs{0};
-    std::atomic<bool> ranOnUiThread{true};
-
-private:
-    Script m_script;
-};
-
-// Waits on the worker for the UI thread, which the modal loop keeps serving.
-void WaitOnWorker(const std::atomic<bool>& flag)
-{
-    while (!flag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+using uitest::ScriptedJob;
+using uitest::WaitOnWorker;
 
 int ShownBarValue(CProgressDlg& dialog)
 {

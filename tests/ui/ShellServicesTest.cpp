@@ -221,6 +221,7 @@ struct DesktopCase {
     std::optional<std::string> environment;  // XDG_DESKTOP_DIR, relative to the test's home
     std::optional<std::string> userDirsLine;  // a line of user-dirs.dirs
     std::string expected;  // relative to the test's home; "" is home itself
+    bool desktopFolder = true;  // the home holds a folder Desktop
 };
 
 void PrintTo(const DesktopCase& c, std::ostream* out)
@@ -233,7 +234,7 @@ protected:
     void SetUp() override
     {
         home = FreshFolder(std::string("home_") + GetParam().name);
-        fs::create_directories(home / "Desktop");
+        if (GetParam().desktopFolder) fs::create_directories(home / "Desktop");
         fs::create_directories(home / "Schreibtisch");
         fs::create_directories(home / "config");
         Save("HOME", home.string());
@@ -287,7 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Schreibtisch"},
                     DesktopCase{"UserDirsFile", std::nullopt, "XDG_DESKTOP_DIR=\"$HOME/Desktop\"", "Desktop"},
                     DesktopCase{"MissingFolderFallsBackToHome", std::nullopt, "XDG_DESKTOP_DIR=\"$HOME/Gone\"", ""},
-                    DesktopCase{"NothingSaysFallsBackToHome", std::nullopt, std::nullopt, ""}),
+                    DesktopCase{"NothingSaysTakesTheDesktopFolder", std::nullopt, std::nullopt, "Desktop"},
+                    DesktopCase{"NothingSaysAndNoDesktopFolderFallsBackToHome", std::nullopt, std::nullopt, "", false},
+                    DesktopCase{"LineWithoutDesktopTakesTheDesktopFolder", std::nullopt,
+                                "XDG_MUSIC_DIR=\"$HOME/Schreibtisch\"", "Desktop"}),
     [](const testing::TestParamInfo<DesktopCase>& param) { return std::string(param.param.name); });
 
 TEST(ShellIconsTest, PathsGetTheDriveFolderOrFileIconAndMissingPathsNone)

@@ -123,8 +123,14 @@ TEST_F(RealRecordings, FormatAndFirstSamplesAgreeWithLibsndfile)
     }
 }
 
-TEST_F(RealRecordings, Rf64FilesAreNotTakenForRiffWave)
+// The RF64 recordings: one with real 32-bit sizes beside its ds64 chunk, one with 0xFFFFFFFF
+// in both fields and the sizes in ds64 only. Both read through the ds64 chunk.
+TEST_F(RealRecordings, Rf64FilesAreReadThroughTheirDs64Chunk)
 {
+    const std::map<std::string, uint64_t> dataSizes = {
+        {"taglib/rf64.wav", 9600},
+        {"wavefile/RF64-16bit-8kHz-stereo-reaper.wav", 309996},
+    };
     const std::vector<std::string> files = Recordings(true);
     EXPECT_EQ(files.size(), 2u);
     for (const std::string& name : files) {
@@ -133,11 +139,27 @@ TEST_F(RealRecordings, Rf64FilesAreNotTakenForRiffWave)
         ASSERT_EQ(file.OpenRead(Local(name).c_str()), 1);
         EXPECT_EQ(file.IsRiffWave(), 0);
         EXPECT_EQ(file.IsRf64(), 1);
-        uint16_t channels = 99;
-        uint16_t bits = 99;
-        uint32_t rate = 99;
-        EXPECT_EQ(file.ReadFormat(&channels, &bits, &rate), 0);
-        EXPECT_EQ(channels, 99);
+        EXPECT_EQ(file.GetForm(), WaveForm::Rf64);
+        EXPECT_EQ(file.HasDs64(), 1);
+        uint16_t channels = 0;
+        uint16_t bits = 0;
+        uint32_t rate = 0;
+        ASSERT_EQ(file.ReadFormat(&channels, &bits, &rate), 1);
+        ASSERT_EQ(dataSizes.count(name), 1u);
+        EXPECT_EQ(file.GetChunkSize64(CK_DATA), dataSizes.at(name));
+        EXPECT_EQ(file.DataRunsToEnd(), 0);
+
+        testsupport::SndfileAudio audio;
+        std::string error;
+        ASSERT_TRUE(testsupport::ReadWithSndfile(PathOf(name), &audio, &error, 64)) << error;
+        EXPECT_EQ(channels, audio.channels);
+        EXPECT_EQ(rate, static_cast<uint32_t>(audio.sampleRate));
+        EXPECT_EQ(bits, audio.bitsPerSample);
+        const std::vector<uint8_t> expected = audio.InterleavedBytes();
+        ASSERT_EQ(file.SeekChunk(CK_DATA, 8), 1);
+        std::vector<uint8_t> samples(expected.size());
+        ASSERT_EQ(file.Read(samples.data(), static_cast<uint32_t>(samples.size())), samples.size());
+        EXPECT_EQ(samples, expected);
     }
 }
 

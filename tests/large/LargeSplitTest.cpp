@@ -1,0 +1,148 @@
+// Splits of sources past 4 GiB: an RF64 mono take whose mono file is RF64 too, and a plain RIFF
+// take whose sizes hold 0xFFFFFFFF. The samples are a hole except windows at the start, at 4 GiB
+// and at the end, which are compared through libsndfile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/large/SparseWave.h"
+#include "tests/polytomono/SplitJobHarness.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/SndfileReader.h"
+
+namespace {
+
+using splittest::SplitHarness;
+using testsupport::Ds64Options;
+using testsupport::WaveBuilder;
+using testsupport::WaveFormat;
+
+constexpr uint64_t k4GiB = uint64_t{1} << 32;
+constexpr uint32_t kWindowFrames = 4096;
+
+// Frames where the windows begin: the start, the frame that holds source byte 4 GiB, the end.
+std::vector<uint64_t> WindowStarts(uint64_t frames, uint64_t frameAt4GiB)
+{
+    return {0, frameAt4GiB - kWindowFrames / 2, frames - kWindowFrames};
+}
+
+void WriteWindows(const std::string& path, uint64_t dataStart, const WaveFormat& format,
+                  const std::vector<uint64_t>& starts)
+{
+    for (uint64_t first : starts) {
+        ASSERT_TRUE(largetest::WriteBytesAt(path, dataStart + first * format.BlockAlign(),
+                                            largetest::PatternWindow(format, first, kWindowFrames)));
+    }
+}
+
+// Channel channel of the mono file reads back as the pattern in every window.
+void ExpectWindows(const std::string& monoPath, const WaveFormat& format, uint16_t channel, uint64_t frames,
+                   const std::vector<uint64_t>& starts)
+{
+    testsupport::SndfileAudio mono;
+    std::string error;
+    for (uint64_t first : starts) {
+        SCOPED_TRACE(first);
+        ASSERT_TRUE(testsupport::ReadWithSndfile(monoPath, &mono, &error, kWindowFrames, static_cast<int64_t>(first)))
+            << error;
+        EXPECT_EQ(mono.channels, 1);
+        EXPECT_GE(mono.frames, static_cast<int64_t>(frames));
+        EXPECT_EQ(mono.channelBytes[0], largetest::ChannelWindow(format, first, kWindowFrames, channel));
+    }
+}
+
+class LargeSplit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (largetest::FreeBytesAt(h.temp.Path()) < 12 * (uint64_t{1} << 30)) {
+            GTEST_SKIP() << "less than 12 GiB free at " << h.temp.Path();
+        }
+    }
+    SplitHarness h;
+};
+
+// A mono RF64 take of 4 GiB + 2 MiB: its mono file passes 4 GiB and is RF64 with a ds64 chunk right
+// after "WAVE", the first sample at 32768 and the chunk after the samples carried behind them.
+TEST_F(LargeSplit, Rf64SourcePast4GiBGivesAnRf64MonoFile)
+{
+    const WaveFormat format = WaveFormat::Pcm(1, 16, 48000);
+    const uint64_t dataBytes = k4GiB + (uint64_t{2} << 20);
+    const uint64_t frames = dataBytes / 2;
+    Ds64Options options;
+    options.dataSize = dataBytes;
+    WaveBuilder header;
+    header.Ds64(options).Chunk("bext", std::vector<uint8_t>(858)).Fmt(format).Data({});
+    std::vector<uint8_t> headerBytes = header.Bytes();
+    const std::vector<uint8_t> tail = WaveBuilder().NoRiffHeader().Chunk("iXML", testsupport::BytesOf("<x/>")).Bytes();
+    const uint64_t fileSize = headerBytes.size() + dataBytes + tail.size();
+    for (int k = 0; k < 8; ++k) {
+        headerBytes[20 + k] = static_cast<uint8_t>((fileSize - 8) >> (8 * k));  // the real RIFF size in ds64
+    }
+    const std::string path = h.temp.MakeFolder("src") + "/long.wav";
+    ASSERT_TRUE(largetest::WriteSparseWave(path, headerBytes, dataBytes, tail));
+    const std::vector<uint64_t> starts = WindowStarts(frames, k4GiB / 2);
+    WriteWindows(path, headerBytes.size(), format, starts);
+
+    const JobOutcome outcome = h.Split(path, 0x1);
+    ASSERT_EQ(outcome.result, JobResult::Completed) << outcome.message;
+    EXPECT_TRUE(h.reports.empty()) << h.reports.front();
+    const std::string monoPath = h.MonoPath("long", 1);
+    const std::vector<uint8_t> head = largetest::ReadBytesAt(monoPath, 0, 32768);
+    EXPECT_EQ(testsupport::TextAt(head, 0, 4), "RF64");
+    EXPECT_EQ(testsupport::LE32At(head, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(testsupport::TextAt(head, 8, 8), "WAVEds64");
+    EXPECT_EQ(testsupport::TextAt(head, 32760, 4), "data");
+    EXPECT_EQ(testsupport::LE32At(head, 32764), 0xFFFFFFFFu);
+    const uint64_t monoSize = std::filesystem::file_size(monoPath);
+    const uint64_t riffSize = testsupport::LE32At(head, 20) | uint64_t{testsupport::LE32At(head, 24)} << 32;
+    const uint64_t monoData = testsupport::LE32At(head, 28) | uint64_t{testsupport::LE32At(head, 32)} << 32;
+    const uint64_t sampleCount = testsupport::LE32At(head, 36) | uint64_t{testsupport::LE32At(head, 40)} << 32;
+    EXPECT_EQ(riffSize, monoSize - 8);
+    EXPECT_EQ(monoData, dataBytes);  // a multiple of 2048 already
+    EXPECT_EQ(sampleCount, frames);
+    EXPECT_EQ(largetest::ReadBytesAt(monoPath, 32768 + monoData, tail.size()), tail);
+    ExpectWindows(monoPath, format, 0, frames, starts);
+    std::filesystem::remove(monoPath);
+}
+
+// A plain RIFF take of 4.3 GB with 0xFFFFFFFF sizes and a partial last frame: every whole frame is
+// split, with the warning, and nothing is copied after the samples.
+TEST_F(LargeSplit, PlainRiffOfAllOnesSplitsEveryWholeFrame)
+{
+    const WaveFormat format = WaveFormat::Pcm(2, 16, 48000);
+    const uint64_t frames = 1075000000;  // 4.3 GB of stereo 16-bit
+    const uint64_t dataBytes = frames * 4 + 3;
+    WaveBuilder header;
+    header.Fmt(format).Data({}).StatedSize(0xFFFFFFFF).RiffSize(0xFFFFFFFF);
+    const std::vector<uint8_t> headerBytes = header.Bytes();
+    const std::string path = h.temp.MakeFolder("src") + "/take.wav";
+    ASSERT_TRUE(largetest::WriteSparseWave(path, headerBytes, dataBytes));
+    const std::vector<uint64_t> starts = WindowStarts(frames, k4GiB / 4);
+    WriteWindows(path, headerBytes.size(), format, starts);
+
+    const JobOutcome outcome = h.Split(path, 0x3);
+    ASSERT_EQ(outcome.result, JobResult::Completed) << outcome.message;
+    ASSERT_EQ(h.reports.size(), 1u);
+    EXPECT_NE(h.reports[0].find("run to the end of the file: 4300000000 bytes in 1075000000 whole frames"),
+              std::string::npos)
+        << h.reports[0];
+    for (uint16_t channel = 0; channel < 2; ++channel) {
+        SCOPED_TRACE(channel);
+        const std::string monoPath = h.MonoPath("take", channel + 1);
+        const std::vector<uint8_t> head = largetest::ReadBytesAt(monoPath, 0, 32768);
+        EXPECT_EQ(testsupport::TextAt(head, 0, 4), "RIFF");
+        const uint64_t monoSize = std::filesystem::file_size(monoPath);
+        EXPECT_EQ(testsupport::LE32At(head, 4), monoSize - 8);
+        const uint64_t sampleBytes = frames * 2;
+        const uint64_t stored = (sampleBytes + 2047) / 2048 * 2048;
+        EXPECT_EQ(testsupport::LE32At(head, 32764), stored);
+        EXPECT_EQ(monoSize, 32768 + stored) << "nothing after the samples";
+        ExpectWindows(monoPath, format, channel, frames, starts);
+        std::filesystem::remove(monoPath);
+    }
+}
+
+}  // namespace
