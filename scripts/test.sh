@@ -13,11 +13,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTM_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
-# The window-free parts and their tests, with Qt out of reach as on a machine without it.
+# The window-free parts and their tests, with Qt out of reach as on a machine without it; the
+# files past 4 GiB were written once above.
 cmake -S . -B build-noui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTM_WERROR=ON -DTM_BUILD_UI=OFF \
   -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
 cmake --build build-noui -j "$jobs"
-ctest --test-dir build-noui --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir build-noui --output-on-failure -j "$jobs" --timeout 300 -LE large
 
 # The command-line tool links no Qt, in either build.
 for cli in build/cli/trackmason-cli build-noui/cli/trackmason-cli; do
