@@ -3,12 +3,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -275,25 +278,37 @@ TEST_F(CliRun, SyncWritesTheSameFiles)
     }
 }
 
-// Looks at folder over and over until a temporary file of one of the first four mono files shows
-// (true) or child has ended (false).
+bool IsEarlyTemporaryFile(const char* name)
+{
+    return std::strncmp(name, ".take_", 6) == 0 && name[6] >= '1' && name[6] <= '4';
+}
+
+// Waits until a temporary file of one of the first four mono files is made in folder (true) or
+// child has ended (false). The folder is watched, not polled: on a busy machine a poll can miss a
+// file that lives for a few milliseconds, an inotify event is kept until it is read.
 bool WaitForEarlyTemporaryFile(const std::string& folder, pid_t child)
 {
-    for (;;) {
-        if (DIR* listing = opendir(folder.c_str())) {
-            while (const dirent* entry = readdir(listing)) {
-                const std::string name = entry->d_name;
-                if (name.rfind(".take_", 0) == 0 && name.size() > 6 && name[6] >= '1' && name[6] <= '4') {
-                    closedir(listing);
-                    return true;
-                }
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) {
+        return false;
+    }
+    bool seen = false;
+    while (!seen) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 50) > 0) {
+            alignas(inotify_event) char events[4096];
+            const ssize_t length = read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                seen = seen || (event->len > 0 && IsEarlyTemporaryFile(event->name));
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
-            closedir(listing);
-        }
-        if (waitpid(child, nullptr, WNOHANG) != 0) {
-            return false;
+        } else if (waitpid(child, nullptr, WNOHANG) != 0) {
+            break;
         }
     }
+    close(watch);
+    return seen;
 }
 
 // Ctrl-C or SIGTERM while --overwrite replaces a set: the outputs not yet complete keep their old
