@@ -28,3 +28,14 @@ inline void WriteLE32(uint8_t* bytes, uint32_t value)
     bytes[2] = static_cast<uint8_t>(value >> 16);
     bytes[3] = static_cast<uint8_t>(value >> 24);
 }
+
+inline uint64_t ReadLE64(const uint8_t* bytes)
+{
+    return uint64_t{ReadLE32(bytes)} | (uint64_t{ReadLE32(bytes + 4)} << 32);
+}
+
+inline void WriteLE64(uint8_t* bytes, uint64_t value)
+{
+    WriteLE32(bytes, static_cast<uint32_t>(value));
+    WriteLE32(bytes + 4, static_cast<uint32_t>(value >> 32));
+}

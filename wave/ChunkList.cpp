@@ -17,21 +17,6 @@ uint32_t ReadAt(CWaveFile& file, int64_t position, uint8_t* bytes, uint32_t coun
     return file.Read(bytes, count);
 }
 
-uint64_t ReadLE64(const uint8_t* bytes)
-{
-    return ReadLE32(bytes) | (uint64_t{ReadLE32(bytes + 4)} << 32);
-}
-
-// The data size that an RF64 file's ds64 chunk gives; 0 when it has none.
-uint64_t Ds64DataSize(CWaveFile& file, const ChunkListEntry& ds64)
-{
-    uint8_t body[16] = {};
-    if (ds64.held < sizeof body || ReadAt(file, ds64.position + 8, body, sizeof body) != sizeof body) {
-        return 0;
-    }
-    return ReadLE64(body + 8);
-}
-
 }  // namespace
 
 int ListChunks(CWaveFile& file, ChunkListing* listing)
@@ -41,7 +26,7 @@ int ListChunks(CWaveFile& file, ChunkListing* listing)
     const bool known = ReadAt(file, 0, head, kHeaderBytes) == kHeaderBytes &&
                        (IsChunkId(reinterpret_cast<const char*>(head), chunk_id::kRiff) ||
                         IsChunkId(reinterpret_cast<const char*>(head), chunk_id::kRf64) ||
-                        IsChunkId(reinterpret_cast<const char*>(head), "BW64")) &&
+                        IsChunkId(reinterpret_cast<const char*>(head), chunk_id::kBw64)) &&
                        IsChunkId(reinterpret_cast<const char*>(head + 8), chunk_id::kWave);
     if (!known) {
         listing->end = ChunkListEnd::NotWave;
@@ -51,7 +36,8 @@ int ListChunks(CWaveFile& file, ChunkListing* listing)
     listing->riffSize = ReadLE32(head + 4);
     const bool rf64 = !IsChunkId(listing->riffId, chunk_id::kRiff);
     const int64_t fileSize = file.GetSize64();
-    uint64_t ds64DataSize = 0;
+    // The data size that the ds64 chunk gives, as the file read it when it was opened.
+    const uint64_t ds64DataSize = rf64 && file.HasDs64() ? file.GetLargeSizes().dataSize : 0;
     int64_t position = kHeaderBytes;
     while (position < fileSize) {
         uint8_t header[8] = {};
@@ -83,9 +69,6 @@ int ListChunks(CWaveFile& file, ChunkListing* listing)
             }
         }
         listing->chunks.push_back(entry);
-        if (rf64 && IsChunkId(entry.id, "ds64")) {
-            ds64DataSize = Ds64DataSize(file, entry);
-        }
         if (entry.held < entry.size) {
             listing->end = ChunkListEnd::CutChunk;
             listing->endPosition = fileSize;

@@ -6,12 +6,6 @@
 
 namespace {
 
-void PutLE64(uint8_t* bytes, uint64_t value)
-{
-    WriteLE32(bytes, static_cast<uint32_t>(value));
-    WriteLE32(bytes + 4, static_cast<uint32_t>(value >> 32));
-}
-
 // Body offsets of the ds64 fields after the RIFF size.
 constexpr int64_t kDs64DataSizeAt = kDs64Position + 8 + 8;
 
@@ -43,8 +37,8 @@ int CWaveFile::SetDs64Sizes(uint64_t dataSize, uint64_t sampleCount)
         return 0;
     }
     uint8_t fields[16];
-    PutLE64(fields, dataSize);
-    PutLE64(fields + 8, sampleCount);
+    WriteLE64(fields, dataSize);
+    WriteLE64(fields + 8, sampleCount);
     const int64_t end = Tell();
     const int stored = Seek(kDs64DataSizeAt, platform::kSeekBegin) == kDs64DataSizeAt &&
                        Write(fields, sizeof fields) == sizeof fields;

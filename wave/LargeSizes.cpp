@@ -23,11 +23,6 @@ uint64_t Bounded(uint64_t size)
 // A table longer than this is no table of a real recorder; it is cut rather than read whole.
 constexpr uint32_t kMaxTableEntries = 1024;
 
-uint64_t ReadLE64(const uint8_t* bytes)
-{
-    return uint64_t{ReadLE32(bytes)} | (uint64_t{ReadLE32(bytes + 4)} << 32);
-}
-
 bool ReadAt(platform::FileHandle file, int64_t position, uint8_t* bytes, uint32_t count)
 {
     uint32_t delivered = 0;
