@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/EscapedText.h"
 #include "cli/TerminalProgress.h"
 #include "job/JobTexts.h"
 #include "job/OutputFolderCheck.h"
@@ -160,24 +161,6 @@ uint16_t ChannelCount(const char* path)
     return channels;
 }
 
-// A tab, a line feed and a backslash of a name as \t, \n and \\, so each record is one line.
-std::string Escaped(const std::string& name)
-{
-    std::string out;
-    for (const char c : name) {
-        if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // list and sets of a folder that cannot be listed say so instead of printing nothing.
 bool CheckReadableFolder(const std::string& folder)
 {
@@ -301,7 +284,7 @@ int RunListCommand(const CliCommand& command)
     }
     for (const WaveListRow& row : ScanWaveFolder(command.inputs[0].c_str())) {
         const std::array<std::string, 5> texts = WaveListTexts(row);
-        std::printf("%s\t%s\t%s\t%s\t%s\t%u\n", Escaped(texts[0]).c_str(), texts[1].c_str(), texts[2].c_str(),
+        std::printf("%s\t%s\t%s\t%s\t%s\t%u\n", EscapedText(texts[0]).c_str(), texts[1].c_str(), texts[2].c_str(),
                     texts[3].c_str(), texts[4].c_str(), row.channelMask);
     }
     return kExitCompleted;
@@ -315,7 +298,7 @@ int RunSetsCommand(const CliCommand& command)
     const char* folder = command.inputs[0].c_str();
     for (const std::string& stem : FindMonoStems(folder)) {
         const auto present = ProbeChannels(folder, stem.c_str());
-        std::printf("%s\t", Escaped(stem).c_str());
+        std::printf("%s\t", EscapedText(stem).c_str());
         const char* separator = "";
         for (int n = 0; n < 8; ++n) {
             if (present[n]) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/EscapedText.h"
 #include "job/BextDescription.h"
 #include "job/JobTexts.h"
 #include "job/SourceFormat.h"
@@ -65,21 +66,7 @@ std::string TimecodeRateText(const RecordingInfo& info)
 // Tabs, line ends and backslashes in a name, written so that every field stays on its line.
 std::string Escaped(const std::string& text)
 {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return EscapedText(text, CarriageReturn::Escaped);
 }
 
 std::string ChunkName(const ChunkListEntry& chunk)
