@@ -14,21 +14,22 @@ namespace {
 // Blocks between two checks that the channel files still hold their samples: about 1 MiB each.
 constexpr uint32_t kSpanBlocks = 512;
 
-// Copies samples [first, last) of every channel into frames at to. FixedSize is the sample size
-// where the compiler should see it (so each copy is a plain load and store); 0 takes size.
-// Three-byte samples move as four-byte loads and stores: the fourth byte read is the channel's
-// next sample and the fourth byte stored is overwritten by the next one, so only the very last
-// sample of a block, whose next byte may lie past the channel's file, is copied exactly.
-template <uint32_t FixedSize>
-void InterleaveRows(const uint8_t* const* from, uint16_t channels, uint32_t first, uint32_t last, uint32_t size,
-                    bool lastIsFinal, uint8_t* to)
+// Copies rows samples of every channel into frames at to. Size and Channels are the sample
+// size and the channel count where the compiler should see them, so that a row becomes one run
+// of plain loads and stores; 0 takes size or channels. Three-byte samples move as four-byte
+// loads and stores: the fourth byte read is the channel's next sample and the fourth byte stored
+// is overwritten by the next one, so only the very last row, whose next byte may lie past the
+// channel's file, is copied exactly.
+template <uint32_t Size, uint16_t Channels>
+void InterleaveRows(const uint8_t* const* from, uint16_t channels, uint32_t rows, uint32_t size, uint8_t* to)
 {
-    const uint32_t width = FixedSize != 0 ? FixedSize : size;
-    const uint32_t wide = lastIsFinal && last > first ? last - 1 : last;
-    for (uint32_t row = first; row < wide; ++row) {
+    const uint32_t width = Size != 0 ? Size : size;
+    const uint16_t count = Channels != 0 ? Channels : channels;
+    const uint32_t wide = rows > 0 ? rows - 1 : 0;
+    for (uint32_t row = 0; row < wide; ++row) {
         const uint32_t at = row * width;
-        for (uint16_t channel = 0; channel < channels; ++channel, to += width) {
-            if constexpr (FixedSize == 3) {
+        for (uint16_t channel = 0; channel < count; ++channel, to += width) {
+            if constexpr (Size == 3) {
                 uint32_t word;
                 std::memcpy(&word, from[channel] + at, sizeof word);
                 std::memcpy(to, &word, sizeof word);
@@ -37,30 +38,49 @@ void InterleaveRows(const uint8_t* const* from, uint16_t channels, uint32_t firs
             }
         }
     }
-    if (wide != last) {
+    if (rows > 0) {
         const uint32_t at = wide * width;
-        for (uint16_t channel = 0; channel < channels; ++channel, to += width) {
+        for (uint16_t channel = 0; channel < count; ++channel, to += width) {
             std::memcpy(to, from[channel] + at, width);
         }
     }
 }
 
-void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t first, uint32_t last, uint32_t size,
-                     bool lastIsFinal, uint8_t* to)
+// The common sample sizes, each with its channel count made fixed.
+template <uint32_t Size>
+void InterleaveSized(const uint8_t* const* from, uint16_t channels, uint32_t rows, uint8_t* to)
+{
+    switch (channels) {
+    case 2:
+        return InterleaveRows<Size, 2>(from, channels, rows, Size, to);
+    case 3:
+        return InterleaveRows<Size, 3>(from, channels, rows, Size, to);
+    case 4:
+        return InterleaveRows<Size, 4>(from, channels, rows, Size, to);
+    case 5:
+        return InterleaveRows<Size, 5>(from, channels, rows, Size, to);
+    case 6:
+        return InterleaveRows<Size, 6>(from, channels, rows, Size, to);
+    case 7:
+        return InterleaveRows<Size, 7>(from, channels, rows, Size, to);
+    case 8:
+        return InterleaveRows<Size, 8>(from, channels, rows, Size, to);
+    default:
+        return InterleaveRows<Size, 0>(from, channels, rows, Size, to);
+    }
+}
+
+void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t rows, uint32_t size, uint8_t* to)
 {
     switch (size) {
-    case 1:
-        return InterleaveRows<1>(from, channels, first, last, size, lastIsFinal, to);
     case 2:
-        return InterleaveRows<2>(from, channels, first, last, size, lastIsFinal, to);
+        return InterleaveSized<2>(from, channels, rows, to);
     case 3:
-        return InterleaveRows<3>(from, channels, first, last, size, lastIsFinal, to);
+        return InterleaveSized<3>(from, channels, rows, to);
     case 4:
-        return InterleaveRows<4>(from, channels, first, last, size, lastIsFinal, to);
-    case 8:
-        return InterleaveRows<8>(from, channels, first, last, size, lastIsFinal, to);
+        return InterleaveSized<4>(from, channels, rows, to);
     default:
-        return InterleaveRows<0>(from, channels, first, last, size, lastIsFinal, to);
+        return InterleaveRows<0, 0>(from, channels, rows, size, to);
     }
 }
 
@@ -109,7 +129,7 @@ public:
             if (to == nullptr) {
                 return SampleRun::WriteFailed;
             }
-            InterleaveRange(from, m_channels, 0, rows, m_size, true, to);
+            InterleaveRange(from, m_channels, rows, m_size, to);
             if (m_out.CommitWrite(bytes) != bytes) {
                 return SampleRun::WriteFailed;
             }

@@ -77,6 +77,9 @@ void InstallHandler()
     });
 }
 
+// The least that one set-up of page tables covers.
+constexpr int64_t kPopulateAhead = int64_t{1} << 20;
+
 uint64_t PageSize()
 {
     static const uint64_t size = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
@@ -105,6 +108,7 @@ const uint8_t* CMappedFile::View(int64_t offset, uint64_t count)
     }
     const int64_t last = offset + static_cast<int64_t>(count);
     if (m_base != nullptr && offset >= m_baseOffset && last <= m_baseOffset + static_cast<int64_t>(m_length)) {
+        Populate(offset, last);
         return m_base + (offset - m_baseOffset);
     }
     Unmap();
@@ -120,9 +124,29 @@ const uint8_t* CMappedFile::View(int64_t offset, uint64_t count)
     m_base = static_cast<uint8_t*>(base);
     m_baseOffset = pageOffset;
     m_length = length;
+    m_populatedEnd = pageOffset;
     m_nextMapped = t_mapped;
     t_mapped = this;
+    Populate(offset, last);
     return m_base + (offset - m_baseOffset);
+}
+
+// Sets up the page tables of a view's pages before the caller touches them: one call for a
+// megabyte costs less than the page faults it saves. A small view sets up the megabyte ahead of
+// it, so that readers of small views make few calls. Only what no earlier view covered, so a
+// later pass over the same window pays nothing. A failure is no error: the pages then come in
+// by faults, and one the file no longer holds raises SIGBUS as before.
+void CMappedFile::Populate(int64_t offset, int64_t last)
+{
+    if (last <= m_populatedEnd) {
+        return;
+    }
+    const int64_t from = std::max(offset, m_populatedEnd);
+    const auto pageFrom = static_cast<int64_t>(static_cast<uint64_t>(from) / PageSize() * PageSize());
+    const int64_t to = std::min(std::max(last, pageFrom + kPopulateAhead),
+                                m_baseOffset + static_cast<int64_t>(m_length));
+    madvise(m_base + (pageFrom - m_baseOffset), static_cast<std::size_t>(to - pageFrom), MADV_POPULATE_READ);
+    m_populatedEnd = to;
 }
 
 int64_t CMappedFile::CurrentSize() const

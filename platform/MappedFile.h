@@ -40,6 +40,7 @@ public:
     static const CMappedFile* FindHolder(const void* address, int64_t* offset);
 
 private:
+    void Populate(int64_t offset, int64_t last);
     void Unmap();
 
     int m_fd = -1;
@@ -48,6 +49,7 @@ private:
     uint8_t* m_base = nullptr;
     int64_t m_baseOffset = 0;  // the file offset of m_base, a multiple of the page size
     uint64_t m_length = 0;
+    int64_t m_populatedEnd = 0;  // the file offset up to which the window's page tables are set up
     CMappedFile* m_nextMapped = nullptr;  // the thread's mapped views, for the guard
 };
 

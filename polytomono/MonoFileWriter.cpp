@@ -30,12 +30,17 @@ constexpr int64_t kFmtChannelsOffset = kChunkHeaderSize + 2;
 constexpr uint32_t kFmtPatchSize = 12;
 // Source blocks gathered between two checks that the source still holds them: about 1 MiB.
 constexpr uint32_t kSpanBlocks = 512;
+// How far ahead of the frame being gathered the next source bytes are asked for. One pass
+// streams the whole source from memory and uses a few bytes of each frame, so without the hint
+// the loop waits on nearly every cache line; about eight lines ahead keeps the loads in flight.
+constexpr uint32_t kPrefetchAhead = 512;
 
 // Copies the bytes of one channel out of count bytes of whole (or one last partial) frames.
 template <uint32_t kBytes>
 void GatherFixed(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t* out)
 {
     for (uint32_t frame = 0; frame < count; frame += frameSize) {
+        __builtin_prefetch(in + frame + kPrefetchAhead);
         std::memcpy(out, in + frame, kBytes);
         out += kBytes;
     }
@@ -51,6 +56,7 @@ void GatherThree(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t*
     }
     const uint32_t last = (count - 1) / frameSize * frameSize;
     for (uint32_t frame = 0; frame < last; frame += frameSize) {
+        __builtin_prefetch(in + frame + kPrefetchAhead);
         uint32_t word;
         std::memcpy(&word, in + frame, sizeof word);
         std::memcpy(out, &word, sizeof word);

@@ -98,7 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"TwentyBitInThreeByteContainers", {1, 2}, TwentyBitInThreeBytes(), 400, kTagPcm, 2, 4096},
         SampleCase{
             "EightChannelsOfEightBits", {1, 2, 3, 4, 5, 6, 7, 8}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 8, 4096},
-        SampleCase{"EightBitsWithSilentChannels", {2, 5}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 5, 2048}),
+        SampleCase{"EightBitsWithSilentChannels", {2, 5}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 5, 2048},
+        // Wider sets of each common sample size, over several blocks, a silent channel among them.
+        SampleCase{"EightChannelsOfTwentyFourBits",
+                   {1, 2, 3, 4, 5, 6, 7, 8},
+                   WaveFormat::Pcm(1, 24, 48000),
+                   1500,
+                   kTagPcm,
+                   8,
+                   36864},
+        SampleCase{"SevenChannelsOfFloat", {1, 2, 3, 5, 6, 7}, WaveFormat::Float(1, 48000), 700, kTagFloat, 7, 20480},
+        SampleCase{
+            "SixChannelsOfSixteenBits", {1, 2, 3, 4, 5, 6}, WaveFormat::Pcm(1, 16, 48000), 1100, kTagPcm, 6, 14336}),
     CaseName());
 
 struct ProgressCase {
