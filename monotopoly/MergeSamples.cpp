@@ -2,8 +2,10 @@
 #include "monotopoly/MergeSamples.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "job/ChunkCopy.h"
 #include "job/ProgressScale.h"
@@ -46,42 +48,28 @@ void InterleaveRows(const uint8_t* const* from, uint16_t channels, uint32_t rows
     }
 }
 
-// The common sample sizes, each with its channel count made fixed.
-template <uint32_t Size>
-void InterleaveSized(const uint8_t* const* from, uint16_t channels, uint32_t rows, uint8_t* to)
+using InterleaveFunction = void (*)(const uint8_t* const*, uint16_t, uint32_t, uint32_t, uint8_t*);
+constexpr uint16_t kMostChannels = 8;
+
+// The loops of one sample size, by channel count; entry 0 takes the count at run time.
+template <uint32_t Size, std::size_t... Channels>
+constexpr std::array<InterleaveFunction, sizeof...(Channels)> LoopsBy(std::index_sequence<Channels...>)
 {
-    switch (channels) {
-    case 2:
-        return InterleaveRows<Size, 2>(from, channels, rows, Size, to);
-    case 3:
-        return InterleaveRows<Size, 3>(from, channels, rows, Size, to);
-    case 4:
-        return InterleaveRows<Size, 4>(from, channels, rows, Size, to);
-    case 5:
-        return InterleaveRows<Size, 5>(from, channels, rows, Size, to);
-    case 6:
-        return InterleaveRows<Size, 6>(from, channels, rows, Size, to);
-    case 7:
-        return InterleaveRows<Size, 7>(from, channels, rows, Size, to);
-    case 8:
-        return InterleaveRows<Size, 8>(from, channels, rows, Size, to);
-    default:
-        return InterleaveRows<Size, 0>(from, channels, rows, Size, to);
-    }
+    return {&InterleaveRows<Size, static_cast<uint16_t>(Channels)>...};
 }
+
+template <uint32_t Size>
+constexpr auto kLoops = LoopsBy<Size>(std::make_index_sequence<kMostChannels + 1>{});
 
 void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t rows, uint32_t size, uint8_t* to)
 {
-    switch (size) {
-    case 2:
-        return InterleaveSized<2>(from, channels, rows, to);
-    case 3:
-        return InterleaveSized<3>(from, channels, rows, to);
-    case 4:
-        return InterleaveSized<4>(from, channels, rows, to);
-    default:
-        return InterleaveRows<0, 0>(from, channels, rows, size, to);
-    }
+    const InterleaveFunction* loops = size == 2   ? kLoops<2>.data()
+                                      : size == 3 ? kLoops<3>.data()
+                                      : size == 4 ? kLoops<4>.data()
+                                                  : nullptr;
+    const InterleaveFunction loop = loops != nullptr && channels <= kMostChannels ? loops[channels]
+                                                                                  : &InterleaveRows<0, 0>;
+    loop(from, channels, rows, size, to);
 }
 
 // The sample loop, read through one map of each channel file's samples. It runs inside the
