@@ -95,16 +95,22 @@ uint32_t ZeroFillFor(uint64_t sampleBytes)
 class CMonoFileWriter {
 public:
     CMonoFileWriter(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
-                    platform::CMappedFile& samples, CWaveFile& mono, const MonoTarget& target)
+                    platform::CMappedFile& samples, CWaveFile& mono, const MonoTarget& target, bool large)
         : m_source(source),
           m_sourcePath(sourcePath),
           m_format(format),
           m_mono(mono),
           m_monoPath(target.path),
           m_target(target),
-          m_samples(samples)
+          m_samples(samples),
+          m_large(large)
     {
     }
+
+    // The file came out past what a RIFF size can describe although its planned size fitted:
+    // chunks copied longer than they stand in the source (pad bytes that the source leaves out,
+    // an edited iXML). Nothing was kept; the channel is to be written again in the large form.
+    bool PassedRiffLimit() const { return m_passedRiffLimit; }
 
     MonoFileResult Run(int channelIndex, IProgressBar* progress, CancelFlag* cancel, std::string* message)
     {
@@ -151,7 +157,8 @@ private:
             const uint64_t dataEnd = static_cast<uint64_t>(m_format.dataStart) + m_format.dataSize;
             trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
         }
-        const bool large = firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFileSize;
+        const bool large = m_large ||
+                           firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFileSize;
         m_form = !large ? WaveForm::Riff : m_format.form == WaveForm::Bw64 ? WaveForm::Bw64 : WaveForm::Rf64;
     }
 
@@ -442,6 +449,10 @@ private:
         if (m_mono.HasWriteError()) {
             return Abandon(MonoFileResult::Failed, message);
         }
+        if (!MonoIsLarge() && m_mono.GetSize64() > static_cast<int64_t>(kLargestRiffFileSize)) {
+            m_passedRiffLimit = true;
+            return Abandon(MonoFileResult::Failed, message);
+        }
         return m_output.Commit(message) ? MonoFileResult::Written : MonoFileResult::Failed;
     }
 
@@ -472,6 +483,8 @@ private:
     CancelFlag* m_cancel = nullptr;
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
     platform::CMappedFile& m_samples;
+    bool m_large;  // written in the large form whatever its planned size
+    bool m_passedRiffLimit = false;
     uint8_t m_in[kBlockSize];
 };
 
@@ -481,6 +494,15 @@ MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const So
                              platform::CMappedFile& samples, int channelIndex, CWaveFile& mono,
                              const MonoTarget& target, IProgressBar* progress, CancelFlag* cancel, std::string* message)
 {
-    CMonoFileWriter writer(source, sourcePath, format, samples, mono, target);
-    return writer.Run(channelIndex, progress, cancel, message);
+    {
+        CMonoFileWriter writer(source, sourcePath, format, samples, mono, target, false);
+        const MonoFileResult result = writer.Run(channelIndex, progress, cancel, message);
+        if (!writer.PassedRiffLimit()) {
+            return result;
+        }
+    }
+    // The file was removed; the channel is written again, as RF64 (or BW64) from the start.
+    message->clear();
+    CMonoFileWriter large(source, sourcePath, format, samples, mono, target, true);
+    return large.Run(channelIndex, progress, cancel, message);
 }

@@ -145,4 +145,54 @@ TEST_F(LargeSplit, PlainRiffOfAllOnesSplitsEveryWholeFrame)
     }
 }
 
+// A mono RIFF take just under the RIFF limit whose 4000 odd chunks leave out their pad bytes: its
+// mono file would pass the limit by the pads it gains, so it is written as RF64 instead of
+// getting a RIFF size that wraps.
+TEST_F(LargeSplit, MonoFileThatItsPadBytesPushPastTheRiffLimitIsRf64)
+{
+    const WaveFormat format = WaveFormat::Pcm(1, 16, 48000);
+    constexpr int kOddChunks = 4000;
+    WaveBuilder header;
+    header.Fmt(format);
+    for (int k = 0; k < kOddChunks; ++k) {
+        header.Chunk("odd ", {7}).NoPad();
+    }
+    const uint64_t headerSize = 12 + 24 + kOddChunks * 9 + 8;
+    const uint64_t riffLimit = 0xFFFFFFFFull + 8;
+    const uint64_t dataBytes = (riffLimit - headerSize) / 2048 * 2048;
+    header.Data({}).StatedSize(static_cast<uint32_t>(dataBytes));
+    header.RiffSize(static_cast<uint32_t>(headerSize + dataBytes - 8));
+    const std::vector<uint8_t> headerBytes = header.Bytes();
+    ASSERT_EQ(headerBytes.size(), headerSize);
+    const std::string path = h.temp.MakeFolder("src") + "/edge.wav";
+    ASSERT_TRUE(largetest::WriteSparseWave(path, headerBytes, dataBytes));
+    const uint64_t frames = dataBytes / 2;
+    const std::vector<uint64_t> starts = {0, frames / 2, frames - kWindowFrames};
+    WriteWindows(path, headerSize, format, starts);
+
+    const JobOutcome outcome = h.Split(path, 0x1);
+    ASSERT_EQ(outcome.result, JobResult::Completed) << outcome.message;
+    const std::string monoPath = h.MonoPath("edge", 1);
+    const uint64_t monoHeader = 12 + 36 + 24 + kOddChunks * 10 + 8;  // ds64 added, every odd chunk padded
+    const std::vector<uint8_t> head = largetest::ReadBytesAt(monoPath, 0, monoHeader);
+    EXPECT_EQ(testsupport::TextAt(head, 0, 4), "RF64");
+    EXPECT_EQ(testsupport::TextAt(head, 8, 8), "WAVEds64");
+    EXPECT_EQ(testsupport::TextAt(head, 72, 9), std::string("odd \x01\0\0\0\x07", 9));
+    EXPECT_EQ(head[81], 0) << "the pad byte";
+    EXPECT_EQ(testsupport::TextAt(head, monoHeader - 8, 4), "data");
+    const uint64_t monoSize = std::filesystem::file_size(monoPath);
+    EXPECT_EQ(monoSize, monoHeader + dataBytes);
+    const uint64_t riffSize = testsupport::LE32At(head, 20) | uint64_t{testsupport::LE32At(head, 24)} << 32;
+    const uint64_t monoData = testsupport::LE32At(head, 28) | uint64_t{testsupport::LE32At(head, 32)} << 32;
+    EXPECT_EQ(riffSize, monoSize - 8);
+    EXPECT_EQ(monoData, dataBytes);
+    // Read as bytes: libsndfile's RF64 reader does not step over the pad byte of an odd chunk.
+    for (uint64_t first : starts) {
+        EXPECT_EQ(largetest::ReadBytesAt(monoPath, monoHeader + first * 2, kWindowFrames * 2),
+                  largetest::ChannelWindow(format, first, kWindowFrames, 0))
+            << first;
+    }
+    std::filesystem::remove(monoPath);
+}
+
 }  // namespace
