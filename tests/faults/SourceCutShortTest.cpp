@@ -84,12 +84,15 @@ std::vector<std::string> WaveFilesOf(const std::string& folder)
     return names;
 }
 
-class SplitSourceCutShort : public testing::TestWithParam<Cut> {
+// A source folder and an output folder for one cut.
+class SourceCutShort : public testing::TestWithParam<Cut> {
 protected:
     testsupport::TempFolder temp;
     std::string src = temp.MakeFolder("src");
     std::string out = temp.MakeFolder("out");
 };
+
+class SplitSourceCutShort : public SourceCutShort {};
 
 // 4 channels of 24 bits, 3 MiB of samples: 1543 blocks of 2040 bytes, over three 1 MiB spans.
 constexpr uint32_t kSplitFrames = 262144;
@@ -127,12 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, SplitSourceCutShort,
                                          Cut{"ToNothing", 1, 100, -1}),
                          NameOf);
 
-class MergeSourceCutShort : public testing::TestWithParam<Cut> {
-protected:
-    testsupport::TempFolder temp;
-    std::string src = temp.MakeFolder("src");
-    std::string out = temp.MakeFolder("out");
-};
+class MergeSourceCutShort : public SourceCutShort {};
 
 // 24-bit channel files of 2 MiB of samples each: 1025 blocks of 2046 bytes, past one span.
 constexpr uint32_t kMergeFrames = 699051;

@@ -27,13 +27,6 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-Ds64Options RealSizes()
-{
-    Ds64Options options;
-    options.allOnes = false;
-    return options;
-}
-
 Ds64Options WithTable()
 {
     Ds64Options options;
@@ -135,9 +128,9 @@ TEST_P(SplitLargeForm, WritesRiffMonoFilesWithTheSourceChannels)
 INSTANTIATE_TEST_SUITE_P(
     Ds64, SplitLargeForm,
     testing::Values(LargeFormCase{"Rf64AllOnes", {}, "RF64", ""},
-                    LargeFormCase{"Rf64RealSizes", RealSizes(), "RF64", ""},
+                    LargeFormCase{"Rf64RealSizes", Ds64Options::RealSizes(), "RF64", ""},
                     LargeFormCase{"Rf64Table", WithTable(), "RF64", ""}, LargeFormCase{"Bw64AllOnes", {}, "BW64", ""},
-                    LargeFormCase{"Bw64RealSizes", RealSizes(), "BW64", ""},
+                    LargeFormCase{"Bw64RealSizes", Ds64Options::RealSizes(), "BW64", ""},
                     LargeFormCase{"Bw64Table", WithTable(), "BW64", ""},
                     LargeFormCase{"Rf64LyingDs64", LyingDataSize(), "RF64", "shorter than its header says"},
                     LargeFormCase{"Bw64LyingDs64", LyingDataSize(), "BW64", "shorter than its header says"},

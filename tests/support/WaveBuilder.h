@@ -75,6 +75,14 @@ struct Ds64Options {
     std::optional<uint64_t> sampleCount;
     std::vector<std::pair<std::string, uint64_t>> table;  // entries for chunks other than data
     std::optional<uint32_t> tableLength;  // instead of table.size()
+
+    // The RIFF and data size fields hold their real 32-bit values besides the ds64 chunk.
+    static Ds64Options RealSizes()
+    {
+        Ds64Options options;
+        options.allOnes = false;
+        return options;
+    }
 };
 
 // The bytes of a text, without a terminating zero.

@@ -19,13 +19,6 @@ using testsupport::WaveFormat;
 
 const WaveFormat kStereo16 = WaveFormat::Pcm(2, 16, 48000);
 
-Ds64Options RealSizes()
-{
-    Ds64Options options;
-    options.allOnes = false;
-    return options;
-}
-
 // A JUNK chunk whose size field holds 0xFFFFFFFF and whose size is in the ds64 table.
 Ds64Options WithTable()
 {
@@ -84,7 +77,7 @@ TEST_P(BuiltLargeWave, WalksWithTheDs64Sizes)
 
 INSTANTIATE_TEST_SUITE_P(Forms, BuiltLargeWave,
                          testing::Values(BuiltCase{"Rf64AllOnes", {}, "RF64", false},
-                                         BuiltCase{"Rf64RealSizes", RealSizes(), "RF64", false},
+                                         BuiltCase{"Rf64RealSizes", Ds64Options::RealSizes(), "RF64", false},
                                          BuiltCase{"Rf64Table", WithTable(), "RF64", true},
                                          BuiltCase{"Bw64AllOnes", {}, "BW64", false},
                                          BuiltCase{"Bw64Table", WithTable(), "BW64", true}),
