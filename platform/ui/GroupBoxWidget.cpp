@@ -14,8 +14,7 @@ constexpr int kTitlePadding = 2;
 
 }  // namespace
 
-GroupBoxWidget::GroupBoxWidget(const QString& title, bool centred, QWidget* parent)
-    : QGroupBox(title, parent), m_centred(centred)
+GroupBoxWidget::GroupBoxWidget(const QString& title, bool centred, QWidget* parent) : QGroupBox(title, parent)
 {
     if (centred) setAlignment(Qt::AlignHCenter);
 }
@@ -34,7 +33,7 @@ QRect GroupBoxWidget::titleRect() const
     const int textWidth = metrics.horizontalAdvance(title()) + 1 + 2 * kTitlePadding;
     const int room = width() - 2 * kTitleIndent;
     const int shown = textWidth < room ? textWidth : room;
-    const int x = m_centred ? (width() - shown) / 2 : kTitleIndent;
+    const int x = (alignment() & Qt::AlignHCenter) != 0 ? (width() - shown) / 2 : kTitleIndent;
     return QRect(x, 0, shown, metrics.height());
 }
 

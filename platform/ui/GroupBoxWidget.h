@@ -21,9 +21,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool m_centred;
 };
 
 }  // namespace ui
