@@ -84,7 +84,6 @@ HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, 
         auto* item = new QTreeWidgetItem(QStringList{label});
         item->setData(0, TreeWidget::kImageRole, image);
         item->setData(0, TreeWidget::kSelectedImageRole, selectedImage);
-        item->setData(0, TreeWidget::kDataRole, QVariant::fromValue<qulonglong>(0));
         const int index = InsertionIndex(tree, parentItem, insertAfter, label);
         if (parentItem != nullptr) {
             parentItem->insertChild(index, item);

@@ -69,7 +69,6 @@ void TreeWidget::OnExpansion(QTreeWidgetItem* item, UINT action)
     change.action = action;
     change.itemNew.hItem = Handle(item);
     change.itemNew.state = item->isExpanded() ? TVIS_EXPANDED : 0;
-    change.itemNew.lParam = static_cast<LPARAM>(item->data(0, kDataRole).toULongLong());
     if (SendNotify(this, &change.hdr) != 0) {
         m_undoing = true;
         item->setExpanded(action != TVE_EXPAND);
@@ -91,8 +90,6 @@ void TreeWidget::OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* pre
     change.action = m_cause;
     change.itemOld.hItem = Handle(previous);
     change.itemNew.hItem = Handle(current);
-    if (previous != nullptr) change.itemOld.lParam = static_cast<LPARAM>(previous->data(0, kDataRole).toULongLong());
-    if (current != nullptr) change.itemNew.lParam = static_cast<LPARAM>(current->data(0, kDataRole).toULongLong());
     SendNotify(this, &change.hdr);
 }
 

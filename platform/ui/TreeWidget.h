@@ -13,7 +13,6 @@ class TreeWidget : public QTreeWidget {
 public:
     static constexpr int kImageRole = Qt::UserRole;
     static constexpr int kSelectedImageRole = Qt::UserRole + 1;
-    static constexpr int kDataRole = Qt::UserRole + 2;
 
     // style: res::ControlStyle flags (buttons, lines at the root, border).
     TreeWidget(uint32_t style, QWidget* parent);
