@@ -20,6 +20,12 @@ bool IsDotEntry(const char* name)
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
+// Hidden folders are never listed; "." and ".." count as hidden.
+bool IsListedFolder(const platform::FindData& entry)
+{
+    return entry.isDirectory && !entry.isHidden && !IsDotEntry(entry.name);
+}
+
 // The pieces of a path as the tree's levels: "/" for the drive, then each folder name, matched
 // exactly (the drive "/" has no case to fold). Empty pieces ("//", a trailing "/") are skipped.
 std::vector<std::string> PathPieces(const char* path)
@@ -146,9 +152,7 @@ int CDirectoryTree::FillChildren(HTREEITEM item, const char* path)
     if (folder[0] == '\0') return 0;
 
     return platform::ForEachEntry(folder, "*.*", [&](const platform::FindData& entry) {
-        // Hidden folders are never listed; "." and ".." count as hidden.
-        if (!entry.isDirectory || entry.isHidden || IsDotEntry(entry.name)) return true;
-        InsertFolderItem(item, folder, entry.name);
+        if (IsListedFolder(entry)) InsertFolderItem(item, folder, entry.name);
         return true;
     });
 }
@@ -198,7 +202,7 @@ int CDirectoryTree::RefreshFolder(const char* path)
         return 1;
     }
     platform::ForEachEntry(path, "*.*", [&](const platform::FindData& entry) {
-        if (!entry.isDirectory || entry.isHidden || IsDotEntry(entry.name)) return true;
+        if (!IsListedFolder(entry)) return true;
         for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
             if (GetItemText(child) == entry.name) return true;
         }
