@@ -184,7 +184,6 @@ TEST(ProgressPostingTest, CancelClickedDuringTheFirstBlockStopsTheSplitBeforeIts
     const std::string out = folder.MakeFolder("out");
 
     JobOutcome outcome;
-    Shown shownAtClick;
     WatchedProgressDlg dialog;
     CancellingBar bar(dialog);
     ScriptedJob job([&](IStatusLine* line1, IStatusLine* line2, IProgressBar*, CancelFlag* cancel) {
