@@ -6,6 +6,7 @@
 
 #include "platform/ui/TestDriver.h"
 #include "tests/monopage/PageFixture.h"
+#include "tests/support/BextBody.h"
 #include "tests/support/OutputTrees.h"
 
 namespace {
@@ -29,11 +30,10 @@ using monopage::PrintTo;
 // Each channel file carries a bext of our size, so no file depends on the time it was written.
 void WriteChannelFile(const std::string& folder, int channel, const WaveFormat& format)
 {
-    std::vector<uint8_t> bext(858, 0);
-    const std::string description = "sSCENE=9\r\nsTAKE=" + std::to_string(channel) + "\r\n";
-    std::copy(description.begin(), description.end(), bext.begin());
     WaveBuilder wave;
-    wave.Chunk("bext", bext).Fmt(format).DataFrames(2503);
+    wave.Chunk("bext", testsupport::BextBody("sSCENE=9\r\nsTAKE=" + std::to_string(channel) + "\r\n", 0))
+        .Fmt(format)
+        .DataFrames(2503);
     ASSERT_TRUE(wave.WriteTo(folder + "/take_" + std::to_string(channel) + ".wav"));
 }
 

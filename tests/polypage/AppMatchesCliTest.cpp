@@ -8,6 +8,7 @@
 #include "platform/ui/TestDriver.h"
 #include "res/Resource.h"
 #include "tests/polypage/PageFixture.h"
+#include "tests/support/BextBody.h"
 #include "tests/support/OutputTrees.h"
 
 namespace {
@@ -36,10 +37,8 @@ void WriteSource(const std::string& folder, const SourceFile& source)
 {
     WaveBuilder wave;
     if (source.withChunks) {
-        std::vector<uint8_t> bext(858, 0);
-        const std::string description = "sSCENE=7\r\nsTAKE=2\r\n";
-        std::copy(description.begin(), description.end(), bext.begin());
-        wave.Chunk("bext", bext).Chunk("iXML", testsupport::BytesOf("<BWFXML><SCENE>7</SCENE></BWFXML>"));
+        wave.Chunk("bext", testsupport::BextBody("sSCENE=7\r\nsTAKE=2\r\n", 0))
+            .Chunk("iXML", testsupport::BytesOf("<BWFXML><SCENE>7</SCENE></BWFXML>"));
     }
     wave.Fmt(source.format).DataFrames(source.frames);
     if (source.withChunks) wave.Chunk("umid", std::vector<uint8_t>(24, 0x5A));
