@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/WaveBuilder.h"
 
 namespace {
 
@@ -55,47 +57,17 @@ double Median(std::vector<double> values)
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void PutLE32(std::vector<uint8_t>* bytes, uint32_t value)
-{
-    for (int k = 0; k < 4; ++k) {
-        bytes->push_back(static_cast<uint8_t>(value >> (8 * k)));
-    }
-}
-
-void PutText(std::vector<uint8_t>* bytes, const char* text)
-{
-    bytes->insert(bytes->end(), text, text + 4);
-}
-
-// A mono lead: RIFF, fmt (16-bit, 48 kHz), chunks small foreign chunks of 10 bytes, 200 sample bytes.
+// A mono lead: fmt (16-bit, 48 kHz), chunks small foreign chunks of 10 bytes, 200 sample bytes.
 bool WriteManyChunkLead(const std::string& path, uint32_t chunks)
 {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(44 + std::size_t{chunks} * 10 + 208);
-    PutText(&bytes, "RIFF");
-    PutLE32(&bytes, 0);
-    PutText(&bytes, "WAVE");
-    PutText(&bytes, "fmt ");
-    PutLE32(&bytes, 16);
-    for (uint32_t field : {1u | (1u << 16), 48000u, 96000u, 2u | (16u << 16)}) {
-        PutLE32(&bytes, field);
-    }
+    testsupport::WaveBuilder lead;
+    lead.Fmt(testsupport::WaveFormat::Pcm(1, 16, 48000));
     for (uint32_t k = 0; k < chunks; ++k) {
         const char id[4] = {'F', static_cast<char>('A' + k % 26), static_cast<char>('A' + k / 26 % 26),
                             static_cast<char>('A' + k / 676 % 26)};
-        PutText(&bytes, id);
-        PutLE32(&bytes, 2);
-        bytes.push_back(static_cast<uint8_t>(k));
-        bytes.push_back(static_cast<uint8_t>(k >> 8));
+        lead.Chunk(std::string_view(id, 4), {static_cast<uint8_t>(k), static_cast<uint8_t>(k >> 8)});
     }
-    PutText(&bytes, "data");
-    PutLE32(&bytes, 200);
-    bytes.resize(bytes.size() + 200, 0);
-    const uint32_t riffSize = static_cast<uint32_t>(bytes.size() - 8);
-    for (int k = 0; k < 4; ++k) {
-        bytes[4 + k] = static_cast<uint8_t>(riffSize >> (8 * k));
-    }
-    return testsupport::WriteSparseFile(path, bytes, static_cast<int64_t>(bytes.size()));
+    return lead.Data(std::vector<uint8_t>(200, 0)).WriteTo(path);
 }
 
 JobOutcome Split(const std::string& path, const std::string& out, CancelFlag* cancel)
@@ -160,10 +132,7 @@ int main(int argc, char** argv)
         std::vector<uint8_t> head;
         int64_t size;
     };
-    std::vector<uint8_t> riffHead;
-    PutText(&riffHead, "RIFF");
-    PutLE32(&riffHead, 0xFFFFFFF0);
-    PutText(&riffHead, "WAVE");
+    const std::vector<uint8_t> riffHead = testsupport::WaveBuilder().RiffSize(0xFFFFFFF0).Bytes();
     const Huge huge[] = {{"2 GiB of zeros", (root / "zeros").string(), {}, int64_t{1} << 31},
                          {"sparse 4 GiB RIFF header + zeros", (root / "sparse").string(), riffHead, int64_t{1} << 32}};
     std::printf("%-34s %-26s %13s\n", "input", "step", "median");

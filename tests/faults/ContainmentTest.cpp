@@ -143,7 +143,7 @@ TEST_F(Containment, MergeStemsThatLeaveTheOutputFolderAreRefusedByName)
 }
 
 // Starts a second job from another process once the first has begun moving samples.
-class SecondJobAtFirstBlock : public IProgressBar {
+class SecondJobAtFirstBlock : public CancellingProgress {
 public:
     explicit SecondJobAtFirstBlock(std::function<JobRun()> second) : m_second(std::move(second)) {}
     void SetRange(uint32_t, uint32_t) override {}
@@ -213,21 +213,7 @@ TEST_P(OneWriter, ASecondJobOnTheSameSetIsRefusedAndTheSetStaysWhole)
 
     // The first job's progress sink runs the second one mid-way.
     SecondJobAtFirstBlock first([&]() { return RunInto(out); });
-    QuietStatus line1;
-    QuietStatus line2;
-    CancelFlag cancel{0};
-    auto ok = [](const std::string&) { return Answer::Ok; };
-    std::vector<std::string> reports;
-    auto report = [&](const std::string& text) { reports.push_back(text); };
-    JobOutcome outcome;
-    if (c.split) {
-        SplitRequest request;
-        request.rows = {RowOf(src + "/take.wav")};
-        request.outFolder = out;
-        outcome = RunSplitJob(request, &line1, &line2, &first, &cancel, ok, report);
-    } else {
-        outcome = RunMergeJob(MergeOf(src, "take", out, {1, 2}), &line1, &line2, &first, &cancel, ok, report);
-    }
+    const JobOutcome outcome = RunInto(out, &first).outcome;
     EXPECT_EQ(outcome.result, JobResult::Completed) << outcome.message;
     EXPECT_EQ(first.secondRun.outcome.result, JobResult::Failed);
     EXPECT_EQ(first.secondRun.outcome.message, out + "/" + c.named + "\r\n\r\n" + c.reason);

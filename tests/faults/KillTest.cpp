@@ -27,7 +27,7 @@ using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 
 // Kills the process at the killAt-th progress position: while the samples are moved.
-class KillingProgress : public IProgressBar {
+class KillingProgress : public CancellingProgress {
 public:
     explicit KillingProgress(std::size_t killAt) : m_killAt(killAt) {}
     void SetRange(uint32_t, uint32_t) override {}
@@ -122,20 +122,15 @@ protected:
         ASSERT_TRUE(WaveBuilder().Fmt(mono).DataFrames(20000).WriteTo(src + "/take_2.wav"));
     }
 
-    JobOutcome RunJob(const std::string& out, IProgressBar* progress) const
+    JobOutcome RunJob(const std::string& out, KillingProgress* progress) const
     {
-        QuietStatus line1;
-        QuietStatus line2;
-        CancelFlag cancel{0};
-        auto ok = [](const std::string&) { return Answer::Ok; };
-        auto quiet = [](const std::string&) {};
         if (std::get<0>(GetParam()).job == Job::Split) {
             SplitRequest request;
             request.rows = {RowOf(src + "/take.wav")};
             request.outFolder = out;
-            return RunSplitJob(request, &line1, &line2, progress, &cancel, ok, quiet);
+            return RunSplit(request, progress).outcome;
         }
-        return RunMergeJob(MergeOf(src, "take", out, {1, 2}, 2), &line1, &line2, progress, &cancel, ok, quiet);
+        return RunMerge(MergeOf(src, "take", out, {1, 2}, 2), progress).outcome;
     }
 
     testsupport::TempFolder temp;
