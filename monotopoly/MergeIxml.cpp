@@ -9,23 +9,27 @@
 
 std::string MergedIxmlText(MonoSet& set, const CarriedChunk& leadIxml)
 {
-    if (leadIxml.position < 0) {
+    // The lead's text is read once: it is the merged document and gives the lead's own track.
+    std::string leadText;
+    if (leadIxml.position < 0 || !ReadChunkBody(set.Lead(), leadIxml.position, kMaxIxmlBytes, &leadText)) {
         return "";
     }
     std::vector<std::string> tracks;
     for (int index = 0; index < 8; ++index) {
+        if (!set.present[index]) {
+            continue;
+        }
+        const bool isLead = index == set.leadIndex;
         CWaveFile& file = set.files[index];
         std::string text;
         std::string track;
-        if (set.present[index] && file.SeekChunk(CK_IXML, 0) &&
-            ReadChunkBody(file, file.Tell(), kMaxIxmlBytes, &text) && TrackForMerge(text, index + 1, &track)) {
+        if ((isLead || (file.SeekChunk(CK_IXML, 0) && ReadChunkBody(file, file.Tell(), kMaxIxmlBytes, &text))) &&
+            TrackForMerge(isLead ? leadText : text, index + 1, &track)) {
             tracks.push_back(std::move(track));
         }
     }
-    std::string leadText;
     std::string merged;
-    if (tracks.empty() || !ReadChunkBody(set.Lead(), leadIxml.position, kMaxIxmlBytes, &leadText) ||
-        !BuildMergedIxml(leadText, tracks, &merged)) {
+    if (tracks.empty() || !BuildMergedIxml(leadText, tracks, &merged)) {
         return "";
     }
     return merged;

@@ -2,7 +2,6 @@
 #include "polytomono/MonoFileWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "job/ChunkCopy.h"
