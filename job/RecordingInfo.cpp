@@ -64,12 +64,10 @@ uint64_t DecimalOr(const std::string& text, uint64_t otherwise)
 void ReadIxml(CWaveFile& file, const ChunkListEntry& ixml, RecordingInfo* info)
 {
     std::string text;
-    info->hasIxml = true;
     IxmlElement root;
     if (!ReadChunkBody(file, ixml.position, kMaxIxmlBytes, &text) || !ParseIxml(text, &root)) {
         return;
     }
-    info->ixmlParsed = true;
     info->scene = IxmlChildValue(text, root, "SCENE");
     info->take = IxmlChildValue(text, root, "TAKE");
     info->tape = IxmlChildValue(text, root, "TAPE");
