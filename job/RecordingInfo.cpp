@@ -2,6 +2,7 @@
 #include "job/RecordingInfo.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "job/BextDescription.h"
 #include "job/IxmlDocument.h"
@@ -44,8 +45,8 @@ void ReadBext(CWaveFile& file, const ChunkListEntry& bext, RecordingInfo* info)
     if (!ReadChunkBody(file, bext.position, kMaxBextBytes, &body)) {
         return;
     }
-    info->description = body.substr(0, std::min(body.size(), kBextDescriptionBytes));
-    info->description = info->description.substr(0, info->description.find('\0'));
+    const std::string_view field = std::string_view(body).substr(0, kBextDescriptionBytes);
+    info->description = std::string(field.substr(0, field.find('\0')));
     if (body.size() >= kBextTimeReferenceOffset + 8) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(body.data()) + kBextTimeReferenceOffset;
         info->timeReference = ReadLE32(bytes) | (uint64_t{ReadLE32(bytes + 4)} << 32);
