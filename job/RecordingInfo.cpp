@@ -133,10 +133,8 @@ int ReadRecordingInfo(const char* path, RecordingInfo* info)
     *info = RecordingInfo();
     CWaveFile file;
     if (!file.OpenRead(path)) {
-        // The message names the file first; the info keeps the reason alone.
-        const std::string message = DescribeOpenFailure(path);
-        const std::size_t reason = message.find("\r\n\r\n");
-        info->problem = reason == std::string::npos ? message : message.substr(reason + 4);
+        // The info names the file itself; the problem is the reason alone.
+        info->problem = OpenFailureReason(path);
         return 0;
     }
     ChunkListing listing;
