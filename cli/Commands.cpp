@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/EscapedText.h"
 #include "cli/TerminalProgress.h"
@@ -191,12 +192,16 @@ std::string StemOf(const std::string& path)
 // Two FILEs of one stem would write into one stem folder, the second over the first.
 bool RefuseSharedStems(const CliCommand& command)
 {
-    for (std::size_t i = 0; i < command.inputs.size(); ++i) {
+    std::vector<std::string> stems;
+    for (const std::string& input : command.inputs) {
+        stems.push_back(StemOf(input));
+    }
+    for (std::size_t i = 0; i < stems.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (StemOf(command.inputs[i]) == StemOf(command.inputs[j])) {
+            if (stems[i] == stems[j]) {
                 std::cerr
                     << "trackmason-cli: " << command.inputs[j] << " and " << command.inputs[i]
-                    << " have the same stem \"" << StemOf(command.inputs[i])
+                    << " have the same stem \"" << stems[i]
                     << "\", so their mono files would mix in one folder; split them with separate --out folders.\n";
                 return true;
             }

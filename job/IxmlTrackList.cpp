@@ -30,10 +30,11 @@ bool ReadTrackList(std::string_view text, const IxmlElement& root, IxmlTrackList
         IxmlTrack track;
         track.element = &child;
         track.channelIndex = IxmlNumber(text, child.Child("CHANNEL_INDEX"));
-        track.interleaveIndex = IxmlNumber(text, child.Child("INTERLEAVE_INDEX"));
+        const IxmlElement* interleave = child.Child("INTERLEAVE_INDEX");
+        track.interleaveIndex = IxmlNumber(text, interleave);
         track.name = IxmlChildValue(text, child, "NAME");
         track.function = IxmlChildValue(text, child, "FUNCTION");
-        if (child.Child("INTERLEAVE_INDEX") != nullptr) {
+        if (interleave != nullptr) {
             list->byInterleave = true;
         }
         list->tracks.push_back(std::move(track));

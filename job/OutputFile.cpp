@@ -124,16 +124,14 @@ int COutputFile::Create(int folder, const char* finalName, const char* finalPath
         return 0;
     }
     m_folder = folder;
-    m_wave = wave;
     m_sync = sync;
     if (!wave->CreateOnHandle(handle, sync ? 1 : 0)) {
         platform::FileClose(handle);
-        platform::UnlinkAt(folder, m_tempName.c_str());
-        m_tempName.clear();
-        m_wave = nullptr;
+        Abandon();
         *message = FileMessage(finalPath, file_text::CreateFailed(EBUSY));
         return 0;
     }
+    m_wave = wave;
     // Made before the look at the others: of two jobs that start together, at least one sees
     // the other's temporary file.
     if (!RemoveLeftovers(folder, finalName, m_tempName)) {

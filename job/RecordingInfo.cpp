@@ -2,6 +2,7 @@
 #include "job/RecordingInfo.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "job/BextDescription.h"
 #include "job/IxmlDocument.h"
@@ -44,8 +45,8 @@ void ReadBext(CWaveFile& file, const ChunkListEntry& bext, RecordingInfo* info)
     if (!ReadChunkBody(file, bext.position, kMaxBextBytes, &body)) {
         return;
     }
-    info->description = body.substr(0, std::min(body.size(), kBextDescriptionBytes));
-    info->description = info->description.substr(0, info->description.find('\0'));
+    const std::string_view field = std::string_view(body).substr(0, kBextDescriptionBytes);
+    info->description = std::string(field.substr(0, field.find('\0')));
     if (body.size() >= kBextTimeReferenceOffset + 8) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(body.data()) + kBextTimeReferenceOffset;
         info->timeReference = ReadLE32(bytes) | (uint64_t{ReadLE32(bytes + 4)} << 32);
@@ -64,12 +65,10 @@ uint64_t DecimalOr(const std::string& text, uint64_t otherwise)
 void ReadIxml(CWaveFile& file, const ChunkListEntry& ixml, RecordingInfo* info)
 {
     std::string text;
-    info->hasIxml = true;
     IxmlElement root;
     if (!ReadChunkBody(file, ixml.position, kMaxIxmlBytes, &text) || !ParseIxml(text, &root)) {
         return;
     }
-    info->ixmlParsed = true;
     info->scene = IxmlChildValue(text, root, "SCENE");
     info->take = IxmlChildValue(text, root, "TAKE");
     info->tape = IxmlChildValue(text, root, "TAPE");
@@ -134,10 +133,8 @@ int ReadRecordingInfo(const char* path, RecordingInfo* info)
     *info = RecordingInfo();
     CWaveFile file;
     if (!file.OpenRead(path)) {
-        // The message names the file first; the info keeps the reason alone.
-        const std::string message = DescribeOpenFailure(path);
-        const std::size_t reason = message.find("\r\n\r\n");
-        info->problem = reason == std::string::npos ? message : message.substr(reason + 4);
+        // The info names the file itself; the problem is the reason alone.
+        info->problem = OpenFailureReason(path);
         return 0;
     }
     ChunkListing listing;

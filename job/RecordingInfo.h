@@ -34,8 +34,6 @@ struct RecordingInfo {
     std::string tape;
     std::string note;
     std::string description;  // the bext description, to its first NUL
-    bool hasIxml = false;
-    bool ixmlParsed = false;
     bool tracksByInterleave = false;  // the iXML tracks carry INTERLEAVE_INDEX
     std::vector<RecordingTrack> ixmlTracks;  // in the iXML's order
     std::vector<ChunkListEntry> chunks;

@@ -150,24 +150,29 @@ int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::
     return 1;
 }
 
-std::string DescribeOpenFailure(const char* path)
+std::string OpenFailureReason(const char* path)
 {
     if (std::strlen(path) > platform::kMaxPath) {
-        return FileMessage(path, file_text::kPathTooLong);
+        return file_text::kPathTooLong;
     }
     if (!HasWaveExtension(path)) {
-        return FileMessage(path, file_text::kNotWavName);
+        return file_text::kNotWavName;
     }
     platform::FindData entry{};
     platform::FindHandle search = platform::FindFirst(path, &entry);
     if (search == nullptr) {
-        return FileMessage(path, file_text::kNoSuchFile);
+        return file_text::kNoSuchFile;
     }
     platform::FindClose(search);
     if (entry.isDirectory) {
-        return FileMessage(path, file_text::kIsFolder);
+        return file_text::kIsFolder;
     }
-    return FileMessage(path, file_text::kCannotOpen);
+    return file_text::kCannotOpen;
+}
+
+std::string DescribeOpenFailure(const char* path)
+{
+    return FileMessage(path, OpenFailureReason(path));
 }
 
 std::string DescribeCreateFailure(const char* path)

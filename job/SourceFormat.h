@@ -45,6 +45,9 @@ enum class SourceUse { Any, Split };
 int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message,
                      SourceUse use = SourceUse::Any);
 
+// Why OpenRead refused path: the reason alone, without the path.
+std::string OpenFailureReason(const char* path);
+
 // The reason why OpenRead refused path, as a message for the user.
 std::string DescribeOpenFailure(const char* path);
 

@@ -15,49 +15,23 @@
 #include <filesystem>
 #include <thread>
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/cli/CliProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
 
 namespace {
 
+using clitest::Quoted;
+using clitest::RunCli;
+using clitest::RunResult;
 using testsupport::TempFolder;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
-
-struct RunResult {
-    int status;
-    std::string out;
-};
-
-// Runs the tool with standard input from /dev/null (not a terminal) and standard error merged.
-RunResult RunCli(const std::string& arguments)
-{
-    const std::string command = std::string("'") + TM_CLI_PATH + "' " + arguments + " </dev/null 2>&1";
-    RunResult result{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.out.append(buffer.data(), got);
-    }
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
-
-std::string Quoted(const std::string& path)
-{
-    return "'" + path + "'";
-}
 
 class CliRun : public testing::Test {
 protected:

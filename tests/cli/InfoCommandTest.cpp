@@ -1,14 +1,12 @@
 // trackmason-cli info: the fields of built and real recordings, JSON escapes, damaged files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "cli/InfoCommand.h"
+#include "tests/cli/CliProcess.h"
 #include "tests/support/BextBody.h"
 #include "tests/support/IxmlProbe.h"
 #include "tests/support/TempFolder.h"
@@ -20,27 +18,11 @@ using testsupport::BytesOf;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 
-struct InfoRun {
-    int status;
-    std::string out;
-};
+using InfoRun = clitest::RunResult;
 
 InfoRun RunInfo(const std::string& arguments)
 {
-    const std::string command = std::string("'") + TM_CLI_PATH + "' info " + arguments + " </dev/null 2>&1";
-    InfoRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), got);
-    }
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return clitest::RunCli("info " + arguments);
 }
 
 struct JsonCase {
