@@ -303,7 +303,7 @@ void CPolyToMonoDlg::ShowChannels(int sourceRow)
     }
     // Each box names its channel's track, as the recorder named it.
     RecordingInfo info;
-    ReadRecordingInfo(m_listSource.GetItemText(sourceRow, 2).c_str(), &info);
+    ReadRecordingInfo(record->filePath.c_str(), &info);
     for (int k = 0; k < kChannelBoxes; ++k) {
         m_pCheck[k]->SetToolTip(PolyTrackName(info, k + 1).c_str());
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/TestDriver.h"
+#include "res/Resource.h"
 #include "tests/polypage/PageFixture.h"
 #include "tests/support/BextBody.h"
 #include "tests/support/IxmlProbe.h"
@@ -83,6 +84,22 @@ TEST_F(PolyPageToolTips, ChannelBoxesNameTheTracksOfTheSelectedSource)
     ui::test::ClickListRow(page.m_listSource, 0);
     ui::test::ClickListEmpty(page.m_listSource);
     EXPECT_EQ(BoxToolTips(), none) << "cleared with the boxes";
+}
+
+// The boxes read the file under its own bytes, not under the list's text of its name.
+TEST_F(PolyPageToolTips, ChannelBoxesNameTheTracksOfAFileWhoseNameIsNotUtf8)
+{
+    const std::string latin = temp.MakeFolder("latin1");
+    ASSERT_TRUE(WaveBuilder()
+                    .Chunk("bext", BextBody("sTRK1=MKH 50\r\nsTRK2=Boom\r\n", 0))
+                    .Fmt(WaveFormat::Pcm(2, 16, 48000))
+                    .DataFrames(100)
+                    .WriteTo(latin + "/take\xE9.wav"));
+    page.ShowFolder(latin.c_str());
+    ASSERT_EQ(page.m_listFile.GetItemCount(), 1);
+    Click(IDC_BUTTON_ALL);
+    ui::test::ClickListRow(page.m_listSource, 0);
+    EXPECT_EQ(BoxToolTips(), (std::vector<std::string>{"MKH 50", "Boom", "", "", "", "", "", ""}));
 }
 
 }  // namespace
