@@ -58,11 +58,7 @@ int ChunkWalk::Next(ChunkHeader* header)
     if (position == 0) {
         // Anything but a RIFF/WAVE file (or RF64/WAVE, BW64/WAVE) is given up after its first 12 bytes.
         uint8_t head[12] = {};
-        const char* form = reinterpret_cast<char*>(head);
-        if (ReadAt(m_hFile, 0, head, 12) != 12 ||
-            !(IsChunkId(form, chunk_id::kRiff) || IsChunkId(form, chunk_id::kRf64) ||
-              IsChunkId(form, chunk_id::kBw64)) ||
-            !IsChunkId(reinterpret_cast<char*>(head + 8), chunk_id::kWave)) {
+        if (ReadAt(m_hFile, 0, head, 12) != 12 || !IsWaveHeader(head)) {
             m_bOver = 1;
             return 0;
         }
@@ -85,10 +81,9 @@ int ChunkWalk::Next(ChunkHeader* header)
     header->length = 0;
     header->kind = HeaderKind::Container;
 
-    // RF64 and BW64 open like RIFF; their ds64 chunk is then met as a chunk of its own.
-    const bool largeHeader = position == 0 &&
-                             (IsChunkId(header->id, chunk_id::kRf64) || IsChunkId(header->id, chunk_id::kBw64));
-    if (IsChunkId(header->id, chunk_id::kRiff) || largeHeader) {
+    // The header that passed the test above: RF64 and BW64 open like RIFF, and their ds64 chunk
+    // is then met as a chunk of its own.
+    if (position == 0 || IsChunkId(header->id, chunk_id::kRiff)) {
         m_nextPosition = position + 12;  // over the size and the form type "WAVE"
         return 1;
     }
