@@ -146,6 +146,14 @@ void MarkDirty(FileObject* file, std::size_t begin, std::size_t end)
     }
 }
 
+// Takes the count bytes at start in the window as written at the position, and moves past them.
+void TakeWritten(FileObject* file, std::size_t start, std::size_t count)
+{
+    MarkDirty(file, start, start + count);
+    file->bufferFill = std::max(file->bufferFill, start + count);
+    file->position += static_cast<int64_t>(count);
+}
+
 // Claims the file just opened on fd and wraps it in a handle; closes fd on failure. Anything but
 // a regular file (a folder, a device, a pipe) is refused.
 FileHandle ClaimOpened(int fd, int flags, bool truncate)
@@ -311,10 +319,8 @@ int FileWrite(FileHandle file, const void* buffer, uint32_t count, uint32_t* wri
         std::size_t start = static_cast<std::size_t>(offset);
         std::size_t n = std::min<std::size_t>(count - done, kBufferSize - start);
         std::memcpy(file->buffer + start, in + done, n);
-        MarkDirty(file, start, start + n);
-        file->bufferFill = std::max(file->bufferFill, start + n);
+        TakeWritten(file, start, n);
         done += static_cast<uint32_t>(n);
-        file->position += static_cast<int64_t>(n);
     }
     if (written != nullptr) {
         *written = done;
@@ -352,10 +358,7 @@ int FileCommitWrite(FileHandle file, uint32_t count)
         offset + static_cast<int64_t>(count) > static_cast<int64_t>(kBufferSize)) {
         return 0;
     }
-    const auto start = static_cast<std::size_t>(offset);
-    MarkDirty(file, start, start + count);
-    file->bufferFill = std::max(file->bufferFill, start + count);
-    file->position += count;
+    TakeWritten(file, static_cast<std::size_t>(offset), count);
     return 1;
 }
 

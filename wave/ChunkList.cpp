@@ -23,12 +23,7 @@ int ListChunks(CWaveFile& file, ChunkListing* listing)
 {
     *listing = ChunkListing();
     uint8_t head[kHeaderBytes] = {};
-    const bool known = ReadAt(file, 0, head, kHeaderBytes) == kHeaderBytes &&
-                       (IsChunkId(reinterpret_cast<const char*>(head), chunk_id::kRiff) ||
-                        IsChunkId(reinterpret_cast<const char*>(head), chunk_id::kRf64) ||
-                        IsChunkId(reinterpret_cast<const char*>(head), chunk_id::kBw64)) &&
-                       IsChunkId(reinterpret_cast<const char*>(head + 8), chunk_id::kWave);
-    if (!known) {
+    if (ReadAt(file, 0, head, kHeaderBytes) != kHeaderBytes || !IsWaveHeader(head)) {
         listing->end = ChunkListEnd::NotWave;
         return 0;
     }

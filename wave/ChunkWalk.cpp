@@ -6,15 +6,25 @@
 #include "wave/ByteOrder.h"
 #include "wave/ChunkKind.h"
 
+namespace {
+
+// The bytes delivered from position on; 0 when the seek or the read failed.
+uint32_t ReadAt(platform::FileHandle file, int64_t position, uint8_t* bytes, uint32_t count)
+{
+    uint32_t delivered = 0;
+    if (platform::FileSeek(file, position, platform::kSeekBegin) != position ||
+        !platform::FileRead(file, bytes, count, &delivered)) {
+        return 0;
+    }
+    return delivered;
+}
+
+}  // namespace
+
 bool IsPrintableChunkId(const uint8_t id[4])
 {
     const auto printable = [](uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; };
     return printable(id[0]) && printable(id[1]) && printable(id[2]) && printable(id[3]);
-}
-
-bool IsUnpaddedChunkId(const uint8_t next[4])
-{
-    return IsPrintableChunkId(next);
 }
 
 int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint64_t size)
@@ -24,10 +34,7 @@ int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint64_t size)
         return end;
     }
     uint8_t next[4] = {};
-    uint32_t delivered = 0;
-    const bool read = platform::FileSeek(file, end, platform::kSeekBegin) == end &&
-                      platform::FileRead(file, next, 4, &delivered) && delivered == 4;
-    return read && IsUnpaddedChunkId(next) ? end : end + 1;
+    return ReadAt(file, end, next, 4) == 4 && IsPrintableChunkId(next) ? end : end + 1;
 }
 
 ChunkWalk::ChunkWalk(platform::FileHandle file, const LargeSizes* sizes, const std::atomic<int32_t>* cancel)
@@ -41,21 +48,6 @@ ChunkWalk::ChunkWalk(platform::FileHandle file, const LargeSizes* sizes, const s
 {
 }
 
-uint32_t ChunkWalk::ReadAt(int64_t position, uint8_t* bytes, uint32_t count)
-{
-    uint32_t delivered = 0;
-    if (platform::FileSeek(m_hFile, position, platform::kSeekBegin) != position ||
-        !platform::FileRead(m_hFile, bytes, count, &delivered)) {
-        return 0;
-    }
-    return delivered;
-}
-
-int64_t ChunkWalk::EndOf(int64_t position, uint64_t size)
-{
-    return ChunkEndIn(m_hFile, position, size);
-}
-
 int ChunkWalk::Next(ChunkHeader* header)
 {
     if (m_bOver || (m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed) != 0)) {
@@ -66,17 +58,13 @@ int ChunkWalk::Next(ChunkHeader* header)
     if (position == 0) {
         // Anything but a RIFF/WAVE file (or RF64/WAVE, BW64/WAVE) is given up after its first 12 bytes.
         uint8_t head[12] = {};
-        const char* form = reinterpret_cast<char*>(head);
-        if (ReadAt(0, head, 12) != 12 ||
-            !(IsChunkId(form, chunk_id::kRiff) || IsChunkId(form, chunk_id::kRf64) ||
-              IsChunkId(form, chunk_id::kBw64)) ||
-            !IsChunkId(reinterpret_cast<char*>(head + 8), chunk_id::kWave)) {
+        if (ReadAt(m_hFile, 0, head, 12) != 12 || !IsWaveHeader(head)) {
             m_bOver = 1;
             return 0;
         }
     }
     uint8_t id[4] = {};
-    const uint32_t idBytes = ReadAt(position, id, 4);
+    const uint32_t idBytes = ReadAt(m_hFile, position, id, 4);
     if (idBytes == 0) {
         m_bOver = 1;
         return 0;
@@ -93,10 +81,9 @@ int ChunkWalk::Next(ChunkHeader* header)
     header->length = 0;
     header->kind = HeaderKind::Container;
 
-    // RF64 and BW64 open like RIFF; their ds64 chunk is then met as a chunk of its own.
-    const bool largeHeader = position == 0 &&
-                             (IsChunkId(header->id, chunk_id::kRf64) || IsChunkId(header->id, chunk_id::kBw64));
-    if (IsChunkId(header->id, chunk_id::kRiff) || largeHeader) {
+    // The header that passed the test above: RF64 and BW64 open like RIFF, and their ds64 chunk
+    // is then met as a chunk of its own.
+    if (position == 0 || IsChunkId(header->id, chunk_id::kRiff)) {
         m_nextPosition = position + 12;  // over the size and the form type "WAVE"
         return 1;
     }
@@ -107,7 +94,7 @@ int ChunkWalk::Next(ChunkHeader* header)
     // The size field, and for a LIST its form type, which decides whether the walk goes in.
     uint8_t field[8] = {};
     const bool isList = IsChunkId(header->id, chunk_id::kList);
-    const uint32_t delivered = ReadAt(position + 4, field, isList ? 8 : 4);
+    const uint32_t delivered = ReadAt(m_hFile, position + 4, field, isList ? 8 : 4);
     if (delivered == 0) {
         header->kind = HeaderKind::Cut;
         m_bOver = 1;
@@ -116,14 +103,14 @@ int ChunkWalk::Next(ChunkHeader* header)
     header->size = ReadLE32(field);
     if (isList && delivered == 8 && header->size >= 4 &&
         IsChunkId(reinterpret_cast<char*>(field + 4), chunk_id::kAdtl)) {
-        m_listEnd = EndOf(position, header->size);
+        m_listEnd = ChunkEndIn(m_hFile, position, header->size);
         header->size = 0;
         m_nextPosition = position + 8;
         return 1;
     }
     header->kind = HeaderKind::Chunk;
     header->length = m_pSizes != nullptr ? m_pSizes->SizeOf(header->id, position, header->size) : header->size;
-    m_nextPosition = EndOf(position, header->length);
+    m_nextPosition = ChunkEndIn(m_hFile, position, header->length);
     // A sub-chunk whose size runs past its list ends with the list, so one broken label does
     // not hide the chunks behind the list.
     if (position < m_listEnd && m_nextPosition > m_listEnd) {

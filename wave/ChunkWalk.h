@@ -40,9 +40,6 @@ public:
     int64_t StopPosition() const { return m_stopPosition; }
 
 private:
-    uint32_t ReadAt(int64_t position, uint8_t* bytes, uint32_t count);
-    int64_t EndOf(int64_t position, uint64_t size);
-
     platform::FileHandle m_hFile;
     const LargeSizes* m_pSizes;
     int64_t m_nextPosition;
@@ -59,13 +56,9 @@ bool IsPrintableChunkId(const uint8_t id[4]);
 // form type "adtl": lists of other kinds (INFO) are chunks of no kind of ours.
 int HeaderMatches(const ChunkHeader& header, const char id[4]);
 
-// After an odd-sized chunk comes the RIFF pad byte, but some writers leave it out: true
-// when the four bytes where the pad should be are no pad but the next chunk's ID (the
-// first is not zero and all four are printable).
-bool IsUnpaddedChunkId(const uint8_t next[4]);
-
 // Where the chunk after the one whose ID lies at idPosition begins: ID, size field and body,
-// and the pad byte after an odd size unless IsUnpaddedChunkId says the writer left it out.
+// and the pad byte after an odd size, unless the writer left it out: the four bytes where the
+// pad should be are no pad but the next chunk's ID (IsPrintableChunkId).
 // Moves the file position.
 int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint64_t size);
 

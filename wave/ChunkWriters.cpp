@@ -52,20 +52,13 @@ constexpr const char kIxmlTail[] = "</TRACK_LIST>\r\n"
 constexpr int kIxmlTrackCount = 8;
 
 // The sizes that callers plan with are the sizes these writers produce.
-constexpr uint32_t TextLength(const char* text)
-{
-    uint32_t length = 0;
-    while (text[length] != '\0') {
-        ++length;
-    }
-    return length;
-}
+// The texts are arrays, so their lengths are their sizes less the closing zero.
 // Each track block prints four one-digit numbers in place of four "%d".
-constexpr uint32_t kIxmlTrackLength = TextLength(kIxmlTrack) - 4;
+constexpr uint32_t kIxmlTrackLength = (sizeof kIxmlTrack - 1) - 4;
 static_assert(kGeneratedCueSize == 4 + kCuePointCount * 24);
 static_assert(kGeneratedPlstSize == 4 + kPlstSlotBytes);
 static_assert(kGeneratedListSize == 4 + kLabelCount * (12 + kLabelTextSize));
-static_assert(kGeneratedIxmlSize == TextLength(kIxmlHead) + kIxmlTrackCount * kIxmlTrackLength + TextLength(kIxmlTail));
+static_assert(kGeneratedIxmlSize == sizeof kIxmlHead - 1 + kIxmlTrackCount * kIxmlTrackLength + sizeof kIxmlTail - 1);
 static_assert(kGeneratedBextSize == 256 + 32 + 32 + 10 + 8 + 4 + 4 + 2 + 254 + kCodingHistorySize);
 
 }  // namespace

@@ -73,20 +73,30 @@ LargeSizes ReadLargeSizes(platform::FileHandle file)
     sizes.fileSize = platform::FileSize(file);
     uint8_t id[4] = {};
     if (ReadAt(file, 0, id, 4)) {
-        const char* text = reinterpret_cast<char*>(id);
-        if (IsChunkId(text, chunk_id::kRiff)) {
-            sizes.form = WaveForm::Riff;
-        } else if (IsChunkId(text, chunk_id::kRf64)) {
-            sizes.form = WaveForm::Rf64;
-        } else if (IsChunkId(text, chunk_id::kBw64)) {
-            sizes.form = WaveForm::Bw64;
-        }
+        sizes.form = WaveFormOf(reinterpret_cast<char*>(id));
     }
     if (sizes.form == WaveForm::Rf64 || sizes.form == WaveForm::Bw64) {
         ReadDs64(file, &sizes);
     }
     platform::FileSeek(file, saved, platform::kSeekBegin);
     return sizes;
+}
+
+WaveForm WaveFormOf(const char id[4])
+{
+    if (IsChunkId(id, chunk_id::kRiff)) {
+        return WaveForm::Riff;
+    }
+    if (IsChunkId(id, chunk_id::kRf64)) {
+        return WaveForm::Rf64;
+    }
+    return IsChunkId(id, chunk_id::kBw64) ? WaveForm::Bw64 : WaveForm::Other;
+}
+
+bool IsWaveHeader(const uint8_t head[12])
+{
+    return WaveFormOf(reinterpret_cast<const char*>(head)) != WaveForm::Other &&
+           IsChunkId(reinterpret_cast<const char*>(head + 8), chunk_id::kWave);
 }
 
 const char* LargeFormId(WaveForm form)

@@ -47,5 +47,11 @@ struct LargeSizes {
 // The file position is left where it was.
 LargeSizes ReadLargeSizes(platform::FileHandle file);
 
+// The form whose ID the four bytes at id are.
+WaveForm WaveFormOf(const char id[4]);
+
+// True when the 12 bytes at head are "RIFF", "RF64" or "BW64", a size, then the form type "WAVE".
+bool IsWaveHeader(const uint8_t head[12]);
+
 // "RF64" or "BW64" for those forms, else nullptr.
 const char* LargeFormId(WaveForm form);

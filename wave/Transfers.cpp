@@ -49,11 +49,7 @@ uint32_t CWaveFile::Write(const void* buffer, uint32_t count)
 
 uint32_t CWaveFile::WriteZeros(uint32_t count)
 {
-    if (m_hFile == nullptr || m_nReadOnly != 0) {
-        return 0;
-    }
-    const uint8_t zeros[kMaxWriteBlock] = {};
-    return WriteInBlocks(m_hFile, zeros, count, false);
+    return WriteFill(0, count);
 }
 
 uint32_t CWaveFile::WriteFill(uint8_t value, uint32_t count)

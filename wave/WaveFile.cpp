@@ -293,9 +293,7 @@ int CWaveFile::SetChunkSize(int kind, uint32_t size)
     if (!SeekChunk(kind, 4)) {
         return 0;
     }
-    uint8_t field[4];
-    WriteLE32(field, size);
-    return Write(field, 4) == 4;
+    return WriteLE32Field(size);
 }
 
 int CWaveFile::ReadFormat(uint16_t* channels, uint16_t* bitsPerSample, uint32_t* sampleRate)
