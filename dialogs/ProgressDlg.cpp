@@ -3,6 +3,7 @@
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PostedUpdate.h"
 #include "platform/ui/WinThread.h"
 #include "res/Resource.h"
 
@@ -93,9 +94,7 @@ UINT CProgressDlg::ConvertThreadProc(void* param)
 void CProgressDlg::OnClose()
 {
     // The job's last texts and position may still wait for their turn to be painted.
-    m_statusLine1.Flush();
-    m_statusLine2.Flush();
-    m_progress.Flush();
+    ui::PostedUpdate::FlushAll();
     EndDialog(0);
     CDialog::OnClose();
 }

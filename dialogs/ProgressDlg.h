@@ -19,8 +19,6 @@ public:
     class CStatusLine : public CStatic, public IStatusLine {
     public:
         void SetText(const char* text) override { m_posted.Set(text); }
-        // UI thread: shows a text still on its way now.
-        void Flush() { m_posted.Flush(); }
 
     private:
         ui::PostedText m_posted{*this};

@@ -16,8 +16,6 @@ public:
 
     // Any thread: the window shows this text soon; a later text replaces one not yet shown.
     void Set(const char* text);
-    // UI thread: shows a text still on its way now.
-    void Flush() { m_update.Flush(); }
 
 private:
     void Show();

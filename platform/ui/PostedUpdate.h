@@ -13,8 +13,7 @@ namespace ui {
 // The owner stores each new value itself (in atomics or under a lock) and then calls Post. At
 // most one update is pending; the UI thread then applies the latest value through apply, at most
 // once per kMinInterval, so a worker that reports thousands of values never waits for painting.
-// On the UI thread Post applies at once. Flush applies a pending update now, so the last value
-// is always shown before a window closes.
+// On the UI thread Post applies at once.
 class PostedUpdate {
 public:
     static constexpr std::chrono::milliseconds kMinInterval{33};
@@ -27,13 +26,14 @@ public:
 
     // Any thread, after the new value has been stored.
     void Post();
-    // UI thread: applies the pending update, if any, now.
-    void Flush();
-    // UI thread: applies every pending update now. A blocking call from another thread runs this
-    // first, so what a thread posted is shown before anything it then waits for.
+    // UI thread: applies every pending update now, so the last values are shown before a window
+    // closes. A blocking call from another thread runs this first, so what a thread posted is
+    // shown before anything it then waits for.
     static void FlushAll();
 
 private:
+    // UI thread: applies the pending update, if any, now.
+    void Flush();
     void Deliver();
     void Apply();
 

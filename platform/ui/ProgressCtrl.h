@@ -27,8 +27,6 @@ public:
     uint32_t GetPos() const { return m_position.load(std::memory_order_relaxed); }
     // What the bar shows, 0..kScale.
     int GetShownValue() const { return m_shown.load(std::memory_order_relaxed); }
-    // UI thread: puts a value still on its way on the bar now.
-    void Flush() { m_update.Flush(); }
 
 protected:
     void PreSubclassWindow() override;
