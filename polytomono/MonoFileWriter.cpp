@@ -99,7 +99,6 @@ public:
           m_sourcePath(sourcePath),
           m_format(format),
           m_mono(mono),
-          m_monoPath(target.path),
           m_target(target),
           m_samples(samples),
           m_large(large)
@@ -114,7 +113,7 @@ public:
     MonoFileResult Run(int channelIndex, IProgressBar* progress, CancelFlag* cancel, std::string* message)
     {
         ChooseForm();
-        if (!m_output.Create(m_target.folder, m_target.name, m_monoPath, &m_mono, m_target.sync, message)) {
+        if (!m_output.Create(m_target.folder, m_target.name, m_target.path, &m_mono, m_target.sync, message)) {
             return MonoFileResult::Failed;
         }
         m_channel = channelIndex + 1;
@@ -123,7 +122,7 @@ public:
         if (!CopyHeader() || !WritePadAndDataHeader()) {
             return Abandon(Cancelled() ? MonoFileResult::Cancelled : MonoFileResult::Failed, message);
         }
-        const MonoFileResult samples = CopySamples(channelIndex, progress, cancel);
+        const MonoFileResult samples = CopySamples(channelIndex, progress);
         if (samples != MonoFileResult::Written) {
             return Abandon(samples, message);
         }
@@ -248,14 +247,14 @@ private:
     // The source's samples are read through the map, so each channel's pass touches the page
     // cache instead of copying out of it. A page that the source lost meanwhile (another program
     // cut it short) ends the pass as a read failure.
-    MonoFileResult CopySamples(int channelIndex, IProgressBar* progress, CancelFlag* cancel)
+    MonoFileResult CopySamples(int channelIndex, IProgressBar* progress)
     {
         const ProgressScale scale(m_format.dataBytes);
         progress->SetRange(0, scale.Of(m_format.dataBytes));
         progress->SetPos(0);
         m_sampleBytes = 0;
         MonoFileResult result = MonoFileResult::Failed;
-        auto pass = [&] { result = GatherSamples(channelIndex, progress, cancel); };
+        auto pass = [&] { result = GatherSamples(channelIndex, progress); };
         const platform::CMappedFile* faulted = nullptr;
         int64_t faultOffset = 0;
         if (!platform::CallGuarded(pass, &faulted, &faultOffset)) {
@@ -267,7 +266,7 @@ private:
     }
 
     // Runs inside the guard: holds nothing that needs a destructor.
-    MonoFileResult GatherSamples(int channelIndex, IProgressBar* progress, CancelFlag* cancel)
+    MonoFileResult GatherSamples(int channelIndex, IProgressBar* progress)
     {
         const uint64_t total = m_format.dataBytes;
         const uint32_t bytes = m_format.bytesPerSample;
@@ -287,7 +286,7 @@ private:
             }
             // The cancel test and the bar keep the 2048-byte blocks of the source.
             for (uint32_t at = 0; at < span; at += readBlock) {
-                if (cancel->load(std::memory_order_relaxed) != 0) {
+                if (Cancelled()) {
                     return MonoFileResult::Cancelled;
                 }
                 const uint32_t got = std::min(readBlock, span - at);
@@ -322,7 +321,7 @@ private:
                 return MonoFileResult::Failed;
             }
         }
-        if (cancel->load(std::memory_order_relaxed) != 0) {
+        if (Cancelled()) {
             return MonoFileResult::Cancelled;
         }
         return MonoFileResult::Written;
@@ -458,7 +457,7 @@ private:
     MonoFileResult Abandon(MonoFileResult result, std::string* message)
     {
         if (result == MonoFileResult::Failed) {
-            *message = m_failure.empty() ? WriteFailureMessage(m_monoPath, m_mono.ErrorCode()) : m_failure;
+            *message = m_failure.empty() ? WriteFailureMessage(m_target.path, m_mono.ErrorCode()) : m_failure;
         }
         m_output.Abandon();
         return result;
@@ -468,7 +467,6 @@ private:
     const char* m_sourcePath;
     const SourceFormat& m_format;
     CWaveFile& m_mono;
-    const char* m_monoPath;
     const MonoTarget& m_target;
     COutputFile m_output;
     WaveForm m_form = WaveForm::Riff;
