@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "job/ChunkCopy.h"
+#include "job/DataChunkEnd.h"
 #include "job/JobTexts.h"
 #include "job/OutputFile.h"
 #include "job/ProgressScale.h"
@@ -18,7 +19,6 @@
 #include "platform/Find.h"
 #include "platform/Folder.h"
 #include "platform/Path.h"
-#include "wave/ByteOrder.h"
 
 namespace {
 
@@ -43,27 +43,8 @@ uint64_t PlannedFileSize(const LeadChunks& chunks, int layout, const PolyFormat&
 {
     const uint64_t samplesPerChannel = FramesOf(format, dataBytes);
     const uint64_t sampleBytes = samplesPerChannel * format.bytesPerSample * format.channels;
-    const uint64_t storedSampleBytes = (sampleBytes + kBlockSize - 1) / kBlockSize * kBlockSize;
-    return FirstSampleAt(HeadBytes(chunks, layout), layout) + storedSampleBytes + TailBytes(chunks, layout);
-}
-
-// The data chunk's size covers the samples and the silence that rounds them up to 2048 bytes; in
-// an RF64 file it goes to the ds64 chunk with the frame count, and the size field keeps 0xFFFFFFFF.
-int FinishDataChunk(CWaveFile& out, int64_t dataPosition, uint8_t silence, WaveForm form, uint64_t frames)
-{
-    const int64_t end = out.Tell();
-    const auto sampleBytes = static_cast<uint64_t>(end - (dataPosition + 8));
-    const auto zeros = static_cast<uint32_t>(sampleBytes % kBlockSize == 0 ? 0 : kBlockSize - sampleBytes % kBlockSize);
-    if (out.WriteFill(silence, zeros) != zeros) {
-        return 0;
-    }
-    if (form != WaveForm::Riff) {
-        return out.SetDs64Sizes(sampleBytes + zeros, frames) && out.Seek(0, platform::kSeekEnd) == end + zeros;
-    }
-    uint8_t size[4];
-    WriteLE32(size, static_cast<uint32_t>(sampleBytes + zeros));
-    return out.Seek(dataPosition + 4, platform::kSeekBegin) == dataPosition + 4 && out.Write(size, 4) == 4 &&
-           out.Seek(0, platform::kSeekEnd) == end + zeros;
+    return FirstSampleAt(HeadBytes(chunks, layout), layout) + sampleBytes + BlockFillFor(sampleBytes) +
+           TailBytes(chunks, layout);
 }
 
 // Where the poly file goes: name in the output folder open on folder, path for messages.

@@ -6,6 +6,7 @@
 
 #include "job/ChunkCopy.h"
 #include "job/CodingHistoryRewrite.h"
+#include "job/DataChunkEnd.h"
 #include "job/IxmlDocument.h"
 #include "job/IxmlSplitEdit.h"
 #include "job/OutputFile.h"
@@ -85,12 +86,6 @@ void Gather(const uint8_t* in, uint32_t count, uint32_t frameSize, uint32_t byte
     }
 }
 
-uint32_t ZeroFillFor(uint64_t sampleBytes)
-{
-    const uint64_t rest = sampleBytes % kBlockSize;
-    return rest == 0 ? 0 : static_cast<uint32_t>(kBlockSize - rest);
-}
-
 class CMonoFileWriter {
 public:
     CMonoFileWriter(CWaveFile& source, const char* sourcePath, const SourceFormat& format,
@@ -156,7 +151,7 @@ private:
             trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
         }
         const bool large = m_large ||
-                           firstSample + sampleBytes + ZeroFillFor(sampleBytes) + trailing > kLargestRiffFileSize;
+                           firstSample + sampleBytes + BlockFillFor(sampleBytes) + trailing > kLargestRiffFileSize;
         m_form = !large ? WaveForm::Riff : m_format.form == WaveForm::Bw64 ? WaveForm::Bw64 : WaveForm::Rf64;
     }
 
@@ -329,19 +324,8 @@ private:
 
     bool FillAndSizeData()
     {
-        // The fill is silence of the samples' own coding, so a player hears no click.
-        const uint32_t zeros = ZeroFillFor(m_sampleBytes);
-        if (m_mono.WriteFill(m_format.silence, zeros) != zeros) {
-            return false;
-        }
-        const uint64_t dataSize = m_sampleBytes + zeros;
-        if (MonoIsLarge()) {
-            // The data size field keeps 0xFFFFFFFF; the real size and the sample count go to ds64.
-            return m_mono.SetDs64Sizes(dataSize, m_sampleBytes / m_format.bytesPerSample) != 0;
-        }
-        uint8_t size[4];
-        WriteLE32(size, static_cast<uint32_t>(dataSize));
-        return WriteAt(m_monoDataPosition + 4, size, sizeof size);
+        return FinishDataChunk(m_mono, m_monoDataPosition, m_format.silence, m_form,
+                               m_sampleBytes / m_format.bytesPerSample) != 0;
     }
 
     // Copies the chunks in [position, end) of the source one by one, so that each odd chunk gets

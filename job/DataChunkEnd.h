@@ -1,0 +1,16 @@
+// The end of an output's data chunk: the silence that rounds the samples up to whole blocks, and the chunk's size.
+#pragma once
+
+#include <cstdint>
+
+#include "wave/WaveFile.h"
+
+// Bytes of fill after sampleBytes of samples, so that the data chunk holds whole 2048-byte blocks.
+uint32_t BlockFillFor(uint64_t sampleBytes);
+
+// The samples of the data chunk whose header is at dataPosition end at out's end: fills them up
+// to whole blocks with silence (the samples' own coding, so a player hears no click), then
+// gives the chunk its size. A RIFF file takes it in the size field; an RF64 or BW64 file keeps
+// 0xFFFFFFFF there and takes the size and the sample count per channel (frames) in its ds64
+// chunk. Leaves the position at the end; 0 when a write failed.
+int FinishDataChunk(CWaveFile& out, int64_t dataPosition, uint8_t silence, WaveForm form, uint64_t frames);
