@@ -84,9 +84,12 @@ void PostedUpdate::Deliver()
 
 void PostedUpdate::Apply()
 {
-    // Cleared before the value is read: a value stored after the read posts a new delivery.
-    m_pending.store(false, std::memory_order_release);
+    // Off the list before the flag clears: a post that finds the flag clear registers anew, and
+    // no later Forget may drop that registration, or a flush would miss its value. Cleared before
+    // the value is read: a value stored after the read posts a new delivery; the exchange sees
+    // every value stored before a post that found the flag still set.
     Forget(this);
+    m_pending.exchange(false, std::memory_order_acq_rel);
     m_lastApply = std::chrono::steady_clock::now();
     m_apply();
 }
