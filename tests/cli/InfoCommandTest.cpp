@@ -8,6 +8,7 @@
 #include "cli/InfoCommand.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/BextBody.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/IxmlProbe.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
@@ -115,10 +116,15 @@ class InfoOnRealRecordings : public testing::TestWithParam<RealCase> {};
 
 TEST_P(InfoOnRealRecordings, ShowsTheRecordersFields)
 {
-    const std::string path = std::string(TM_REAL_FIXTURES) + "/" + GetParam().file;
-    if (!std::filesystem::exists(path)) {
-        GTEST_SKIP() << "no real recording at " << path;
+    const std::string original = std::string(TM_REAL_FIXTURES) + "/" + GetParam().file;
+    if (!std::filesystem::exists(original)) {
+        GTEST_SKIP() << "no real recording at " << original;
     }
+    // A private copy: the tool holds what it reads exclusively, also against other processes,
+    // so tests running in parallel must not open the shared recordings themselves.
+    testsupport::TempFolder folder;
+    const std::string path = folder.File(std::filesystem::path(original).filename().string());
+    ASSERT_TRUE(testsupport::CopyFileTo(original, path));
     const InfoRun run = RunInfo("'" + path + "'");
     EXPECT_EQ(run.status, 0) << run.out;
     for (const std::string& line : GetParam().lines) {

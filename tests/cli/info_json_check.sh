@@ -5,6 +5,12 @@ cli="$1"
 real="$2"
 command -v python3 >/dev/null 2>&1 || exit 77
 [ -d "$real/wavinfo" ] || exit 77
+# A private copy: the tool holds what it reads exclusively, also against other processes, so
+# tests running in parallel must not open the shared recordings themselves.
+copy=$(mktemp -d "${TMPDIR:-/tmp}/trackmason-info-XXXXXX") || exit 1
+trap 'chmod -R u+w "$copy"; rm -rf "$copy"' EXIT
+cp -R "$real" "$copy/real" || exit 1
+real="$copy/real"
 find "$real" -type f -iname '*.wav' -print0 | sort -z | xargs -0 "$cli" info --json | python3 -c '
 import json, sys
 objects = [json.loads(line) for line in sys.stdin]
