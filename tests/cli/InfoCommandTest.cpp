@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "cli/InfoCommand.h"
@@ -30,6 +31,12 @@ struct JsonCase {
     std::string text;
     std::string json;
 };
+
+// The expected JSON names a case in the test's name, instead of the bytes of the struct.
+void PrintTo(const JsonCase& c, std::ostream* out)
+{
+    *out << c.json;
+}
 
 class JsonStrings : public testing::TestWithParam<JsonCase> {};
 
@@ -111,6 +118,11 @@ struct RealCase {
     const char* file;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const RealCase& c, std::ostream* out)
+{
+    *out << c.file;
+}
 
 class InfoOnRealRecordings : public testing::TestWithParam<RealCase> {};
 
