@@ -139,13 +139,19 @@ int ExitStatusOf(const JobOutcome& outcome)
     return kExitFailed;
 }
 
-bool CheckOutputFolder(const std::string& folder)
+// The pages' check: an existing folder passes, found without regard to case when no entry has
+// the typed name. On success *resolved is the folder that the check found, under its real name,
+// so the job writes into it rather than failing on the typed one.
+bool CheckOutputFolder(const std::string& folder, std::string* resolved)
 {
-    if (IsValidOutputFolder(folder.c_str())) {
-        return true;
+    if (!IsValidOutputFolder(folder.c_str())) {
+        std::cerr << folder << ": Invalid output folder path.\n";
+        return false;
     }
-    std::cerr << folder << ": Invalid output folder path.\n";
-    return false;
+    *resolved = folder;
+    // The resolve keeps the length and only rewrites letters in place.
+    ResolveOutputFolder(resolved->data());
+    return true;
 }
 
 // The channel count of a file's fmt chunk; 0 when it cannot be read (the job then says why).
@@ -217,11 +223,10 @@ int RunSplitCommand(const CliCommand& command)
     if (RefuseSharedStems(command)) {
         return kExitUsage;
     }
-    if (!CheckOutputFolder(command.outFolder)) {
+    SplitRequest request;
+    if (!CheckOutputFolder(command.outFolder, &request.outFolder)) {
         return kExitFailed;
     }
-    SplitRequest request;
-    request.outFolder = command.outFolder;
     request.sync = command.sync;
     for (const std::string& file : command.inputs) {
         const uint16_t channels = ChannelCount(file.c_str());
@@ -261,14 +266,13 @@ int RunMergeCommand(const CliCommand& command)
         std::cerr << ForTerminal(FileMessage(named.c_str(), BadStemReason(stem))) << '\n';
         return kExitUsage;
     }
-    if (!CheckOutputFolder(command.outFolder)) {
+    MergeRequest request;
+    if (!CheckOutputFolder(command.outFolder, &request.outFolder)) {
         return kExitFailed;
     }
-    MergeRequest request;
     request.srcFolder = command.inputs[0];
     request.stem = command.inputs[1];
     request.hasStem = true;
-    request.outFolder = command.outFolder;
     request.layout = command.layout;
     request.sync = command.sync;
     request.present = ProbeChannels(request.srcFolder.c_str(), request.stem.c_str());

@@ -88,6 +88,21 @@ TEST_F(CliRun, ReportsFailuresAndBadUsage)
     EXPECT_EQ(RunCli("--version").out, "trackmason-cli 2.10\n");
 }
 
+// The check finds "out" for a typed "OUT" when no entry has that name; both jobs then write
+// into the folder it found, under its real name, and create no second one.
+TEST_F(CliRun, AnOutputFolderTypedInAnotherCaseIsWrittenUnderItsRealName)
+{
+    const std::string typed = folder.File("OUT");
+    RunResult split = RunCli("split --channels 1,2 --out " + Quoted(typed) + " " + Quoted(source));
+    ASSERT_EQ(split.status, 0) << split.out;
+    EXPECT_TRUE(std::filesystem::exists(out + "/take/take_2.wav"));
+
+    RunResult merge = RunCli("merge --out " + Quoted(typed) + " " + Quoted(out + "/take") + " take");
+    ASSERT_EQ(merge.status, 0) << merge.out;
+    EXPECT_TRUE(std::filesystem::exists(out + "/take.wav"));
+    EXPECT_FALSE(std::filesystem::exists(typed));
+}
+
 // A channel that a file does not have is an error naming the file and its count, found before
 // any file is written.
 TEST_F(CliRun, ChannelsAFileDoesNotHaveAreAnError)
