@@ -50,6 +50,10 @@ int FileSyncData(FileHandle file);
 // Returns 1 on success (also a short read at the end), 0 when the read failed.
 int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered);
 
+// Seeks to position from the start, then reads up to count bytes: the bytes delivered, 0 when
+// the seek or the read failed.
+uint32_t FileReadAt(FileHandle file, int64_t position, void* buffer, uint32_t count);
+
 // Writes count bytes; *written gets the number stored. Returns 1 when the call
 // succeeded. Writes are held in the handle's buffer and reach the file when it
 // fills, on a seek out of it, or on close; a full disk is therefore reported by

@@ -6,21 +6,6 @@
 #include "wave/ByteOrder.h"
 #include "wave/ChunkKind.h"
 
-namespace {
-
-// The bytes delivered from position on; 0 when the seek or the read failed.
-uint32_t ReadAt(platform::FileHandle file, int64_t position, uint8_t* bytes, uint32_t count)
-{
-    uint32_t delivered = 0;
-    if (platform::FileSeek(file, position, platform::kSeekBegin) != position ||
-        !platform::FileRead(file, bytes, count, &delivered)) {
-        return 0;
-    }
-    return delivered;
-}
-
-}  // namespace
-
 bool IsPrintableChunkId(const uint8_t id[4])
 {
     const auto printable = [](uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; };
@@ -34,7 +19,7 @@ int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint64_t size)
         return end;
     }
     uint8_t next[4] = {};
-    return ReadAt(file, end, next, 4) == 4 && IsPrintableChunkId(next) ? end : end + 1;
+    return platform::FileReadAt(file, end, next, 4) == 4 && IsPrintableChunkId(next) ? end : end + 1;
 }
 
 ChunkWalk::ChunkWalk(platform::FileHandle file, const LargeSizes* sizes, const std::atomic<int32_t>* cancel)
@@ -58,13 +43,13 @@ int ChunkWalk::Next(ChunkHeader* header)
     if (position == 0) {
         // Anything but a RIFF/WAVE file (or RF64/WAVE, BW64/WAVE) is given up after its first 12 bytes.
         uint8_t head[12] = {};
-        if (ReadAt(m_hFile, 0, head, 12) != 12 || !IsWaveHeader(head)) {
+        if (platform::FileReadAt(m_hFile, 0, head, 12) != 12 || !IsWaveHeader(head)) {
             m_bOver = 1;
             return 0;
         }
     }
     uint8_t id[4] = {};
-    const uint32_t idBytes = ReadAt(m_hFile, position, id, 4);
+    const uint32_t idBytes = platform::FileReadAt(m_hFile, position, id, 4);
     if (idBytes == 0) {
         m_bOver = 1;
         return 0;
@@ -94,7 +79,7 @@ int ChunkWalk::Next(ChunkHeader* header)
     // The size field, and for a LIST its form type, which decides whether the walk goes in.
     uint8_t field[8] = {};
     const bool isList = IsChunkId(header->id, chunk_id::kList);
-    const uint32_t delivered = ReadAt(m_hFile, position + 4, field, isList ? 8 : 4);
+    const uint32_t delivered = platform::FileReadAt(m_hFile, position + 4, field, isList ? 8 : 4);
     if (delivered == 0) {
         header->kind = HeaderKind::Cut;
         m_bOver = 1;

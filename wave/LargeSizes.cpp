@@ -23,11 +23,10 @@ uint64_t Bounded(uint64_t size)
 // A table longer than this is no table of a real recorder; it is cut rather than read whole.
 constexpr uint32_t kMaxTableEntries = 1024;
 
+// All count bytes from position on.
 bool ReadAt(platform::FileHandle file, int64_t position, uint8_t* bytes, uint32_t count)
 {
-    uint32_t delivered = 0;
-    return platform::FileSeek(file, position, platform::kSeekBegin) == position &&
-           platform::FileRead(file, bytes, count, &delivered) && delivered == count;
+    return platform::FileReadAt(file, position, bytes, count) == count;
 }
 
 void ReadDs64(platform::FileHandle file, LargeSizes* sizes)
