@@ -19,12 +19,15 @@ std::string MergedIxmlText(MonoSet& set, const CarriedChunk& leadIxml)
         if (!set.present[index]) {
             continue;
         }
-        const bool isLead = index == set.leadIndex;
-        CWaveFile& file = set.files[index];
-        std::string text;
+        std::string ownText;
+        if (index != set.leadIndex) {
+            CWaveFile& file = set.files[index];
+            if (!file.SeekChunk(CK_IXML, 0) || !ReadChunkBody(file, file.Tell(), kMaxIxmlBytes, &ownText)) {
+                continue;
+            }
+        }
         std::string track;
-        if ((isLead || (file.SeekChunk(CK_IXML, 0) && ReadChunkBody(file, file.Tell(), kMaxIxmlBytes, &text))) &&
-            TrackForMerge(isLead ? leadText : text, index + 1, &track)) {
+        if (TrackForMerge(index == set.leadIndex ? leadText : ownText, index + 1, &track)) {
             tracks.push_back(std::move(track));
         }
     }
