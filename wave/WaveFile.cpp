@@ -127,11 +127,6 @@ int CWaveFile::IsOpen() const
     return m_hFile != nullptr;
 }
 
-uint32_t CWaveFile::GetSize()
-{
-    return static_cast<uint32_t>(GetSize64());
-}
-
 int64_t CWaveFile::GetSize64()
 {
     if (m_hFile == nullptr) {

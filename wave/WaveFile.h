@@ -22,10 +22,17 @@ struct ForeignChunk {
 // 1 when the path's extension is exactly "wav" or "WAV", the names the wave files take.
 bool HasWaveExtension(const char* path);
 
+// The members fall into four groups, in this order below, each in its own files:
+// - the object and the walk: open, create and close, positions, the chunk table, sizes and
+//   form (WaveFile.cpp, over the walk of ChunkWalk.cpp);
+// - the writers: chunk headers and the generated chunks (ChunkWriters.cpp, LargeHeaderWriters.cpp);
+// - the transfers: raw reads and writes, bytes built in place, a mapped range (Transfers.cpp,
+//   WriteSpace.cpp, MapRange.cpp);
+// - the foreign chunk list (ForeignChunkList.cpp).
 class CWaveFile {
 public:
     CWaveFile();
-    virtual ~CWaveFile();
+    ~CWaveFile();
     CWaveFile(const CWaveFile&) = delete;
     CWaveFile& operator=(const CWaveFile&) = delete;
 
@@ -40,7 +47,6 @@ public:
     int CreateOnHandle(platform::FileHandle file, int syncOnClose);
     int Close();
     int IsOpen() const;
-    uint32_t GetSize();
     int64_t Tell();
     int64_t Seek(int64_t distance, int origin);
     // The walk steps over the RIFF pad byte after an odd size (unless the writer left it

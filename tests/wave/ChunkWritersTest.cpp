@@ -305,7 +305,7 @@ TEST_F(ChunkWriters, WriteAFileThatWalksBack)
         EXPECT_EQ(in.Tell(), chunk.position) << "kind " << chunk.kind;
     }
     EXPECT_EQ(in.ScanForeignChunks(), 0);
-    EXPECT_EQ(static_cast<int64_t>(in.GetSize()), ixmlPosition + 1568 + 8 + 48);
+    EXPECT_EQ(in.GetSize64(), ixmlPosition + 1568 + 8 + 48);
 }
 
 }  // namespace

@@ -185,7 +185,6 @@ TEST(Close, WritesTheLow32BitsOfSizesOf4GiBAndMore)
     ASSERT_EQ(file.Seek(fourGiB + 96, 0), fourGiB + 96);
     ASSERT_EQ(file.Write("tail", 4), 4u);
     EXPECT_EQ(file.GetSize64(), fourGiB + 100);
-    EXPECT_EQ(file.GetSize(), 100u);
     EXPECT_EQ(file.Close(), 1);
     std::ifstream in(path, std::ios::binary);
     uint8_t riff[8] = {};
@@ -196,7 +195,6 @@ TEST(Close, WritesTheLow32BitsOfSizesOf4GiBAndMore)
 TEST(GetSize, IsZeroWithoutAnOpenFile)
 {
     CWaveFile file;
-    EXPECT_EQ(file.GetSize(), 0u);
     EXPECT_EQ(file.GetSize64(), 0);
     EXPECT_EQ(file.IsOpen(), 0);
 }
