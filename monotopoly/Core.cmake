@@ -5,9 +5,7 @@ target_include_directories(tm_monotopoly_scan PUBLIC ${CMAKE_SOURCE_DIR})
 tm_warnings(tm_monotopoly_scan)
 
 # The merge job (window-free).
-if(TARGET tm_wave)
-  add_library(tm_merge STATIC MergeJob.cpp MergeSources.cpp MergeChunks.cpp MergeSamples.cpp MergeIxml.cpp)
-  target_link_libraries(tm_merge PUBLIC tm_wave tm_job tm_platform)
-  target_include_directories(tm_merge PUBLIC ${CMAKE_SOURCE_DIR})
-  tm_warnings(tm_merge)
-endif()
+add_library(tm_merge STATIC MergeJob.cpp MergeSources.cpp MergeChunks.cpp MergeSamples.cpp MergeIxml.cpp)
+target_link_libraries(tm_merge PUBLIC tm_wave tm_job tm_platform)
+target_include_directories(tm_merge PUBLIC ${CMAKE_SOURCE_DIR})
+tm_warnings(tm_merge)

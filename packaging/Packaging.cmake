@@ -3,9 +3,9 @@
 #   cmake --install build --prefix /usr/local
 #   (cd build && cpack -G DEB)    ->  build/trackmason_<version>_<arch>.deb
 # trackmason-cli installs itself (cli/Core.cmake), the manual pages do in man/; the application,
-# its desktop entry and icon here.
+# its desktop entry and icon here, in a build with the application.
 
-if(TARGET trackmason)
+if(TM_BUILD_UI)
   install(TARGETS trackmason RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/trackmason.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   # One artwork per size, as the icon theme looks them up by the desktop entry's Icon name.
