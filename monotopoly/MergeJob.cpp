@@ -47,157 +47,185 @@ uint64_t PlannedFileSize(const LeadChunks& chunks, int layout, const PolyFormat&
            TailBytes(chunks, layout);
 }
 
-// Where the poly file goes: name in the output folder open on folder, path for messages.
-struct PolyTarget {
-    int folder;
-    const char* name;
-    const char* path;
-    bool sync;
-};
+// One run of the merge: the request, the sinks, and what the checks find before the poly file is written.
+class CMergeJob {
+public:
+    CMergeJob(const MergeRequest& request, IStatusLine* statusLine1, IStatusLine* statusLine2, IProgressBar* progress,
+              CancelFlag* cancel, const QuestionCallback& ask)
+        : m_request(request),
+          m_stem(request.stem.c_str()),
+          m_statusLine1(statusLine1),
+          m_statusLine2(statusLine2),
+          m_progress(progress),
+          m_cancel(cancel),
+          m_ask(ask)
+    {
+    }
 
-// Writes the poly file from an open, checked set. An old file under its name gives way only to
-// the complete new one.
-MergeResult WritePolyFile(MonoSet& set, const PolyTarget& target, int layout, const char* srcFolder, const char* stem,
-                          IStatusLine* statusLine2, IProgressBar* progress, CancelFlag* cancel)
-{
-    const char* outPath = target.path;
-    const SourceFormat& lead = set.LeadFormat();
-    PolyFormat format;
-    format.formatTag = lead.isFloat ? kFormatFloat : kFormatPcm;
-    format.channels = set.channelCount;
-    format.sampleRate = lead.sampleRate;
-    format.bitsPerSample = lead.bitsPerSample;
-    format.bytesPerSample = lead.bytesPerSample;
-    const uint64_t dataBytes = set.DataBytes();
+    MergeResult Run()
+    {
+        if (!m_request.hasStem || m_request.stem.empty()) {
+            return Failed(merge_text::kNoStem);
+        }
+        m_statusLine1->SetText(kMonoToPolyStatus);
+        m_statusLine2->SetText(m_stem);
 
-    LeadChunks chunks;
-    FindLeadChunks(set.Lead(), &chunks, cancel);
-    if (cancel->load(std::memory_order_relaxed) != 0) {
+        // A stem of "..", or one holding "/", would put the poly file outside the output folder.
+        if (!IsPlainStem(m_request.stem)) {
+            return Failed(FileMessage((m_request.outFolder + "/" + m_request.stem + ".wav").c_str(),
+                                      BadStemReason(m_request.stem)));
+        }
+
+        const int nameLength = std::snprintf(m_name, sizeof m_name, "%s.wav", m_stem);
+        if (nameLength < 0 || static_cast<size_t>(nameLength) >= sizeof m_name ||
+            !platform::JoinPath(m_outPath, m_request.outFolder.c_str(), m_name)) {
+            return Failed(PathTooLongMessage(m_request.outFolder + "/" + m_request.stem + ".wav"));
+        }
+        // The file is created, renamed and removed through this descriptor.
+        m_folder.Reset(platform::OpenFolder(m_request.outFolder.c_str()));
+        if (!m_folder.IsOpen()) {
+            return Failed(FileMessage(m_outPath, file_text::CreateFailed(errno)));
+        }
+        // A job that is writing this file holds its temporary file; a killed run's leftovers go.
+        if (!COutputFile::RemoveLeftovers(m_folder.Get(), m_name)) {
+            return Failed(FileMessage(m_outPath, file_text::kAnotherJobWrites));
+        }
+        if (platform::PathExists(m_outPath)) {
+            if (m_ask(OverwriteQuestion(m_outPath)) != Answer::Ok) {
+                return {{JobResult::Refused, ""}, {}};
+            }
+        }
+
+        std::string message;
+        if (!OpenMonoSet(m_request, m_outPath, &m_set, &message)) {
+            return Failed(message);
+        }
+        // Any radio other than the first two means "VD-BWF 3".
+        m_layout = m_request.layout == 1 || m_request.layout == 2 ? m_request.layout : 3;
+        return WritePolyFile();
+    }
+
+private:
+    // Writes the poly file from the open, checked set. An old file under its name gives way only
+    // to the complete new one.
+    MergeResult WritePolyFile()
+    {
+        const SourceFormat& lead = m_set.LeadFormat();
+        m_format.formatTag = lead.isFloat ? kFormatFloat : kFormatPcm;
+        m_format.channels = m_set.channelCount;
+        m_format.sampleRate = lead.sampleRate;
+        m_format.bitsPerSample = lead.bitsPerSample;
+        m_format.bytesPerSample = lead.bytesPerSample;
+        const uint64_t dataBytes = m_set.DataBytes();
+
+        FindLeadChunks(m_set.Lead(), &m_chunks, m_cancel);
+        if (m_cancel->load(std::memory_order_relaxed) != 0) {
+            return {{JobResult::Cancelled, ""}, {}};
+        }
+        if (m_layout == 1) {
+            m_chunks.ixmlText = MergedIxmlText(m_set, m_chunks.ixml);
+        }
+        // Up to what a RIFF size can describe the file is RIFF; past it, RF64 with the same layout.
+        m_form = PlannedFileSize(m_chunks, m_layout, m_format, dataBytes) > kLargestRiffFileSize ? WaveForm::Rf64
+                                                                                                 : WaveForm::Riff;
+        std::string message;
+        if (!m_output.Create(m_folder.Get(), m_name, m_outPath, &m_out, m_request.sync, &message)) {
+            return Failed(message);
+        }
+        uint8_t buffer[kBlockSize];
+        if (!WriteHeadChunks(m_set.Lead(), m_chunks, m_layout, m_format, m_form, m_out, buffer, m_cancel) ||
+            !WritePadChunk(m_out, m_layout)) {
+            return Abandon();
+        }
+        m_progress->SetRange(0, ProgressScale(dataBytes).Of(dataBytes));
+        const int64_t dataPosition = m_out.Tell();
+        if (!m_out.WriteChunkHeader(CK_DATA, m_form == WaveForm::Riff ? 0 : kSizeInDs64)) {
+            return Abandon();
+        }
+        int failedChannel = 0;
+        switch (InterleaveSamples(Plan(), m_out, m_progress, m_cancel, &failedChannel)) {
+        case SampleRun::Done:
+            break;
+        case SampleRun::Cancelled:
+            return Cancelled();
+        case SampleRun::WriteFailed:
+            return Abandon();
+        case SampleRun::ReadFailed: {
+            m_output.Abandon();
+            return Failed(FileMessage(m_set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
+        }
+        }
+        if (!FinishDataChunk(m_out, dataPosition, lead.silence, m_form, FramesOf(m_format, dataBytes)) ||
+            !WriteTailChunks(m_set.Lead(), m_chunks, m_layout, m_out, buffer, m_cancel) ||
+            !RewriteBextHistory(m_out, m_format) || m_out.HasWriteError()) {
+            return Abandon();
+        }
+        // The final flush happens in the commit's Close; a full disk may show only there.
+        if (!m_output.Commit(&message)) {
+            return Failed(message);
+        }
+        m_statusLine2->SetText(FinishStatus(m_stem).c_str());
+        std::vector<std::string> warnings = LengthWarnings(m_set);
+        const std::vector<std::string> beyond = ChannelFilesBeyondEight(m_request.srcFolder.c_str(), m_stem);
+        if (!beyond.empty()) {
+            warnings.push_back(FileMessage(m_outPath, merge_text::ChannelsNotMerged(beyond)));
+        }
+        return {{JobResult::Completed, ""}, warnings};
+    }
+
+    // Every channel's samples as the sample loop reads them: a channel without a file is silent.
+    SamplePlan Plan()
+    {
+        SamplePlan plan;
+        for (int index = 0; index < 8; ++index) {
+            if (m_set.present[index]) {
+                plan.sources[index] = {&m_set.files[index], m_set.formats[index].dataStart,
+                                       m_set.formats[index].dataBytes};
+            }
+        }
+        plan.channels = m_format.channels;
+        plan.bytesPerSample = m_format.bytesPerSample;
+        plan.silence = m_set.LeadFormat().silence;
+        plan.dataBytes = m_set.DataBytes();
+        return plan;
+    }
+
+    MergeResult Cancelled()
+    {
+        m_output.Abandon();
+        m_statusLine2->SetText(FinishStatus(m_stem).c_str());
         return {{JobResult::Cancelled, ""}, {}};
     }
-    if (layout == 1) {
-        chunks.ixmlText = MergedIxmlText(set, chunks.ixml);
-    }
-    // Up to what a RIFF size can describe the file is RIFF; past it, RF64 with the same layout.
-    const WaveForm form = PlannedFileSize(chunks, layout, format, dataBytes) > kLargestRiffFileSize ? WaveForm::Rf64
-                                                                                                    : WaveForm::Riff;
-    CWaveFile out;
-    COutputFile output;  // after out: removes its temporary file while out still exists
-    std::string message;
-    if (!output.Create(target.folder, target.name, outPath, &out, target.sync, &message)) {
-        return Failed(message);
-    }
-    auto cancelled = [&]() -> MergeResult {
-        output.Abandon();
-        statusLine2->SetText(FinishStatus(stem).c_str());
-        return {{JobResult::Cancelled, ""}, {}};
-    };
+
     // A copy of the lead's chunks stops short when the user cancels between two chunks.
-    auto abandon = [&]() {
-        if (cancel->load(std::memory_order_relaxed) != 0) {
-            return cancelled();
+    MergeResult Abandon()
+    {
+        if (m_cancel->load(std::memory_order_relaxed) != 0) {
+            return Cancelled();
         }
-        const int errorCode = out.ErrorCode();
-        output.Abandon();
-        return Failed(WriteFailureMessage(outPath, errorCode));
-    };
-
-    uint8_t buffer[kBlockSize];
-    if (!WriteHeadChunks(set.Lead(), chunks, layout, format, form, out, buffer, cancel) ||
-        !WritePadChunk(out, layout)) {
-        return abandon();
-    }
-    progress->SetRange(0, ProgressScale(dataBytes).Of(dataBytes));
-    const int64_t dataPosition = out.Tell();
-    if (!out.WriteChunkHeader(CK_DATA, form == WaveForm::Riff ? 0 : kSizeInDs64)) {
-        return abandon();
-    }
-    std::array<SampleSource, 8> sources;
-    for (int index = 0; index < 8; ++index) {
-        if (set.present[index]) {
-            sources[index] = {&set.files[index], set.formats[index].dataStart, set.formats[index].dataBytes};
-        }
-    }
-    int failedChannel = 0;
-    switch (InterleaveSamples(sources, format.channels, format.bytesPerSample, lead.silence, dataBytes, out, progress,
-                              cancel, &failedChannel)) {
-    case SampleRun::Done:
-        break;
-    case SampleRun::Cancelled:
-        return cancelled();
-    case SampleRun::WriteFailed:
-        return abandon();
-    case SampleRun::ReadFailed: {
-        output.Abandon();
-        return Failed(FileMessage(set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
-    }
-    }
-    if (!FinishDataChunk(out, dataPosition, lead.silence, form, FramesOf(format, dataBytes)) ||
-        !WriteTailChunks(set.Lead(), chunks, layout, out, buffer, cancel) || !RewriteBextHistory(out, format) ||
-        out.HasWriteError()) {
-        return abandon();
-    }
-    // The final flush happens in the commit's Close; a full disk may show only there.
-    if (!output.Commit(&message)) {
-        return Failed(message);
-    }
-    statusLine2->SetText(FinishStatus(stem).c_str());
-    std::vector<std::string> warnings = LengthWarnings(set);
-    const std::vector<std::string> beyond = ChannelFilesBeyondEight(srcFolder, stem);
-    if (!beyond.empty()) {
-        warnings.push_back(FileMessage(outPath, merge_text::ChannelsNotMerged(beyond)));
-    }
-    return {{JobResult::Completed, ""}, warnings};
-}
-
-MergeResult Merge(const MergeRequest& request, IStatusLine* statusLine1, IStatusLine* statusLine2,
-                  IProgressBar* progress, CancelFlag* cancel, const QuestionCallback& ask)
-{
-    if (!request.hasStem || request.stem.empty()) {
-        return Failed(merge_text::kNoStem);
-    }
-    const char* stem = request.stem.c_str();
-    statusLine1->SetText(kMonoToPolyStatus);
-    statusLine2->SetText(stem);
-
-    // A stem of "..", or one holding "/", would put the poly file outside the output folder.
-    if (!IsPlainStem(request.stem)) {
-        return Failed(
-            FileMessage((request.outFolder + "/" + request.stem + ".wav").c_str(), BadStemReason(request.stem)));
+        const int errorCode = m_out.ErrorCode();
+        m_output.Abandon();
+        return Failed(WriteFailureMessage(m_outPath, errorCode));
     }
 
-    char name[platform::kMaxPath + 1];
-    char outPath[platform::kMaxPath + 1];
-    const int nameLength = std::snprintf(name, sizeof name, "%s.wav", stem);
-    if (nameLength < 0 || static_cast<size_t>(nameLength) >= sizeof name ||
-        !platform::JoinPath(outPath, request.outFolder.c_str(), name)) {
-        return Failed(PathTooLongMessage(request.outFolder + "/" + request.stem + ".wav"));
-    }
-    // The file is created, renamed and removed through this descriptor.
-    platform::FolderDescriptor folder(platform::OpenFolder(request.outFolder.c_str()));
-    if (!folder.IsOpen()) {
-        return Failed(FileMessage(outPath, file_text::CreateFailed(errno)));
-    }
-    // A job that is writing this file holds its temporary file; a killed run's leftovers go.
-    if (!COutputFile::RemoveLeftovers(folder.Get(), name)) {
-        return Failed(FileMessage(outPath, file_text::kAnotherJobWrites));
-    }
-    if (platform::PathExists(outPath)) {
-        if (ask(OverwriteQuestion(outPath)) != Answer::Ok) {
-            return {{JobResult::Refused, ""}, {}};
-        }
-    }
-
-    MonoSet set;
-    std::string message;
-    if (!OpenMonoSet(request, outPath, &set, &message)) {
-        return Failed(message);
-    }
-    // Any radio other than the first two means "VD-BWF 3".
-    const int layout = request.layout == 1 || request.layout == 2 ? request.layout : 3;
-    return WritePolyFile(set, {folder.Get(), name, outPath, request.sync}, layout, request.srcFolder.c_str(), stem,
-                         statusLine2, progress, cancel);
-}
+    const MergeRequest& m_request;
+    const char* m_stem;
+    IStatusLine* m_statusLine1;
+    IStatusLine* m_statusLine2;
+    IProgressBar* m_progress;
+    CancelFlag* m_cancel;
+    const QuestionCallback& m_ask;
+    char m_name[platform::kMaxPath + 1] = {};  // <stem>.wav
+    char m_outPath[platform::kMaxPath + 1] = {};  // for messages
+    platform::FolderDescriptor m_folder;  // the output folder
+    MonoSet m_set;
+    int m_layout = 1;
+    PolyFormat m_format;
+    LeadChunks m_chunks;
+    WaveForm m_form = WaveForm::Riff;
+    CWaveFile m_out;
+    COutputFile m_output;  // after m_out: removes its temporary file while m_out still exists
+};
 
 }  // namespace
 
@@ -205,8 +233,8 @@ JobOutcome RunMergeJob(const MergeRequest& request, IStatusLine* statusLine1, IS
                        IProgressBar* progress, CancelFlag* cancel, const QuestionCallback& ask,
                        const ReportCallback& report)
 {
-    // Every file is closed by the time the user reads a message.
-    const MergeResult result = Merge(request, statusLine1, statusLine2, progress, cancel, ask);
+    // Every file is closed by the time the user reads a message: the job is gone by then.
+    const MergeResult result = CMergeJob(request, statusLine1, statusLine2, progress, cancel, ask).Run();
     if (result.outcome.result == JobResult::Failed) {
         report(result.outcome.message);
     }

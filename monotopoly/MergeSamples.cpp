@@ -76,14 +76,13 @@ void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t row
 // guard, so it holds nothing that needs a destructor.
 class CInterleave {
 public:
-    CInterleave(const std::array<SampleSource, 8>& sources, std::array<platform::CMappedFile, 8>& maps,
-                uint16_t channels, uint16_t bytesPerSample, uint8_t silence, uint64_t dataBytes, CWaveFile& out)
-        : m_sources(sources),
+    CInterleave(const SamplePlan& plan, std::array<platform::CMappedFile, 8>& maps, CWaveFile& out)
+        : m_sources(plan.sources),
           m_maps(maps),
-          m_channels(channels),
-          m_size(bytesPerSample),
-          m_silence(silence),
-          m_dataBytes(dataBytes),
+          m_channels(plan.channels),
+          m_size(plan.bytesPerSample),
+          m_silence(plan.silence),
+          m_dataBytes(plan.dataBytes),
           m_out(out)
     {
     }
@@ -186,13 +185,12 @@ private:
 
 }  // namespace
 
-SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t channels, uint16_t bytesPerSample,
-                            uint8_t silence, uint64_t dataBytes, CWaveFile& out, IProgressBar* progress,
-                            CancelFlag* cancel, int* failedChannel)
+SampleRun InterleaveSamples(const SamplePlan& plan, CWaveFile& out, IProgressBar* progress, CancelFlag* cancel,
+                            int* failedChannel)
 {
     std::array<platform::CMappedFile, 8> maps;
-    for (uint16_t channel = 0; channel < channels; ++channel) {
-        const SampleSource& source = sources[channel];
+    for (uint16_t channel = 0; channel < plan.channels; ++channel) {
+        const SampleSource& source = plan.sources[channel];
         if (source.file != nullptr &&
             !source.file->MapRange(source.dataStart, source.dataStart + static_cast<int64_t>(source.dataBytes),
                                    &maps[channel])) {
@@ -201,13 +199,13 @@ SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t
         }
     }
     // The staging buffers: on the heap rather than the worker's stack.
-    auto interleave = std::make_unique<CInterleave>(sources, maps, channels, bytesPerSample, silence, dataBytes, out);
+    auto interleave = std::make_unique<CInterleave>(plan, maps, out);
     SampleRun result = SampleRun::ReadFailed;
     auto run = [&] { result = interleave->Run(progress, cancel, failedChannel); };
     const platform::CMappedFile* faulted = nullptr;
     int64_t faultOffset = 0;
     if (!platform::CallGuarded(run, &faulted, &faultOffset)) {
-        for (uint16_t channel = 0; channel < channels; ++channel) {
+        for (uint16_t channel = 0; channel < plan.channels; ++channel) {
             if (&maps[channel] == faulted) {
                 *failedChannel = channel;
             }

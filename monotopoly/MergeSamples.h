@@ -15,13 +15,21 @@ struct SampleSource {
     uint64_t dataBytes = 0;  // sample bytes in the file
 };
 
+// What the sample loop interleaves: the channels' sources and the shape of the merged samples.
+struct SamplePlan {
+    std::array<SampleSource, 8> sources;  // index = channel number - 1
+    uint16_t channels = 0;  // the merged file's channel count
+    uint16_t bytesPerSample = 0;
+    uint8_t silence = 0;  // the byte of a silent sample
+    uint64_t dataBytes = 0;  // bytes written of every channel
+};
+
 enum class SampleRun { Done, Cancelled, WriteFailed, ReadFailed };
 
-// Writes dataBytes bytes of every channel, interleaved, at the current position of out.
+// Writes plan.dataBytes bytes of every channel, interleaved, at the current position of out.
 // Tests the cancel flag before every block and moves the bar to the bytes done per channel
 // (in the units of ProgressScale for dataBytes).
 // On ReadFailed, *failedChannel is the index of the source that could not be read.
 // Silent samples, and the samples of a channel after its file's data, are bytes of silence.
-SampleRun InterleaveSamples(const std::array<SampleSource, 8>& sources, uint16_t channels, uint16_t bytesPerSample,
-                            uint8_t silence, uint64_t dataBytes, CWaveFile& out, IProgressBar* progress,
-                            CancelFlag* cancel, int* failedChannel);
+SampleRun InterleaveSamples(const SamplePlan& plan, CWaveFile& out, IProgressBar* progress, CancelFlag* cancel,
+                            int* failedChannel);
