@@ -78,9 +78,10 @@ std::string WriteFailureMessage(const char* path, int errorCode)
     return FileMessage(path, "The file could not be written: " + reason + ". It has been removed.");
 }
 
-std::string ReadFailureMessage(const char* path, int64_t offset)
+std::string ReadFailureMessage(const char* path, int64_t offset, int errorCode)
 {
-    return FileMessage(path, "The file could not be read at offset " + HexOffset(offset) + ".");
+    const std::string reason = errorCode != 0 ? std::string(": ") + std::strerror(errorCode) : std::string();
+    return FileMessage(path, "The file could not be read at offset " + HexOffset(offset) + reason + ".");
 }
 
 std::string FolderFailureMessage(const char* path, int errorCode)

@@ -36,6 +36,11 @@ struct FileObject {
     int64_t diskSize = 0;  // what the file holds on disk, without the window
     bool failed = false;
     int errorCode = 0;
+    // A read the system refused (not the end of the file), kept apart from the write errors:
+    // a source that cannot be read is not an output that cannot be written.
+    bool readFailed = false;
+    int readErrorCode = 0;
+    int64_t readErrorPosition = -1;
     std::size_t readAhead = 0;  // bytes the next refill asks for; grows while reading runs on
 };
 
@@ -125,6 +130,9 @@ bool Refill(FileObject* file)
             continue;
         }
         if (got < 0) {
+            file->readFailed = true;
+            file->readErrorCode = errno;
+            file->readErrorPosition = file->bufferStart + static_cast<int64_t>(file->bufferFill);
             return false;
         }
         if (got == 0) {
@@ -263,7 +271,7 @@ int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered)
     if (delivered != nullptr) {
         *delivered = 0;
     }
-    if (file == nullptr || (buffer == nullptr && count > 0)) {
+    if (file == nullptr || file->readFailed || (buffer == nullptr && count > 0)) {
         return 0;
     }
     auto* out = static_cast<unsigned char*>(buffer);
@@ -412,6 +420,21 @@ int FileHasError(FileHandle file)
 int FileErrorCode(FileHandle file)
 {
     return file != nullptr ? file->errorCode : 0;
+}
+
+int FileHasReadError(FileHandle file)
+{
+    return file != nullptr && file->readFailed ? 1 : 0;
+}
+
+int FileReadErrorCode(FileHandle file)
+{
+    return file != nullptr ? file->readErrorCode : 0;
+}
+
+int64_t FileReadErrorPosition(FileHandle file)
+{
+    return file != nullptr ? file->readErrorPosition : -1;
 }
 
 int FileFlush(FileHandle file)

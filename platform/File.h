@@ -47,11 +47,13 @@ FileHandle FileOpenExistingAt(int folder, const char* name);
 int FileSyncData(FileHandle file);
 
 // Reads up to count bytes; *delivered gets the number read (0 at the end).
-// Returns 1 on success (also a short read at the end), 0 when the read failed.
+// Returns 1 on success (also a short read at the end), 0 when the read failed. A read that the
+// system refuses puts the handle in read error (FileHasReadError): that read and every later
+// one fail, so that no reader takes a bad stretch of the disk for the end of the file.
 int FileRead(FileHandle file, void* buffer, uint32_t count, uint32_t* delivered);
 
 // Seeks to position from the start, then reads up to count bytes: the bytes delivered, 0 when
-// the seek or the read failed.
+// the seek or the read failed (FileHasReadError tells a failed read from the end of the file).
 uint32_t FileReadAt(FileHandle file, int64_t position, void* buffer, uint32_t count);
 
 // Writes count bytes; *written gets the number stored. Returns 1 when the call
@@ -85,6 +87,13 @@ int FileHasError(FileHandle file);
 
 // errno of the first failure recorded on this handle (0 when none).
 int FileErrorCode(FileHandle file);
+
+// 1 once a read of this handle has failed (sticky); the end of the file is no failure.
+int FileHasReadError(FileHandle file);
+// errno of the failed read, and the file position where the refused system read began
+// (-1 when none failed).
+int FileReadErrorCode(FileHandle file);
+int64_t FileReadErrorPosition(FileHandle file);
 
 // Writes what the handle holds back to the file. 1 when it all reached the file; after a
 // failure the handle is in error as after a failed write.

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <mutex>
 
+#include "platform/SystemCalls.h"
+
 namespace platform {
 
 namespace {
@@ -116,7 +118,7 @@ const uint8_t* CMappedFile::View(int64_t offset, uint64_t count)
     const auto pageOffset = static_cast<int64_t>(static_cast<uint64_t>(offset) / PageSize() * PageSize());
     const uint64_t length = std::min(static_cast<uint64_t>(m_end - pageOffset),
                                      std::max(kMapWindow, static_cast<uint64_t>(last - pageOffset)));
-    void* base = mmap(nullptr, length, PROT_READ, MAP_SHARED, m_fd, pageOffset);
+    void* base = MapFile(length, m_fd, pageOffset);
     if (base == MAP_FAILED) {
         return nullptr;
     }

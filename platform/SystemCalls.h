@@ -1,5 +1,6 @@
-// The positioned read and write calls of the file handles, replaceable by tests
-// that count calls or inject failures (EINTR, short writes, a full disk).
+// The positioned read and write calls of the file handles and the map call of the file views,
+// replaceable by tests that count calls or inject failures (EINTR, short writes, a full disk,
+// a stretch of the disk that cannot be read).
 #pragma once
 
 #include <sys/types.h>
@@ -11,10 +12,16 @@ namespace platform {
 struct SystemCalls {
     ssize_t (*pread)(int fd, void* buffer, std::size_t count, off_t offset);
     ssize_t (*pwrite)(int fd, const void* buffer, std::size_t count, off_t offset);
+    // nullptr: the C library's.
+    void* (*mmap)(void* address, std::size_t length, int protection, int flags, int fd, off_t offset) = nullptr;
 };
 
 // The calls in use; the C library's unless a test replaced them.
 const SystemCalls& CurrentSystemCalls();
+
+// A read-only shared map of length bytes of fd from offset, through the calls in use;
+// MAP_FAILED on failure.
+void* MapFile(std::size_t length, int fd, off_t offset);
 
 // Replaces the calls for every handle (tests, one thread); nullptr restores
 // the C library's. The table must outlive its use.

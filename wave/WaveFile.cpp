@@ -167,6 +167,21 @@ int CWaveFile::ErrorCode() const
     return m_hFile != nullptr ? platform::FileErrorCode(m_hFile) : m_nErrorCode;
 }
 
+int CWaveFile::HasReadError() const
+{
+    return platform::FileHasReadError(m_hFile);
+}
+
+int CWaveFile::ReadErrorCode() const
+{
+    return platform::FileReadErrorCode(m_hFile);
+}
+
+int64_t CWaveFile::ReadErrorPosition() const
+{
+    return platform::FileReadErrorPosition(m_hFile);
+}
+
 uint32_t CWaveFile::ReadAtStart(uint8_t* bytes, uint32_t count)
 {
     if (m_hFile == nullptr) {

@@ -93,6 +93,12 @@ public:
     // included, until the next OpenRead or CreateNew.
     int HasWriteError() const;
     int ErrorCode() const;
+    // 1 once a read of the open file has failed (not its end: an error the system gave); every
+    // read after it delivers nothing. errno of it, and the position where the failed read began.
+    // 0 (and -1) when no file is open.
+    int HasReadError() const;
+    int ReadErrorCode() const;
+    int64_t ReadErrorPosition() const;
 
     // Chunk writers, at the current position of a file made by CreateNew.
     int WriteChunkHeader(int kind, uint32_t size);
@@ -109,7 +115,8 @@ public:
     int SetDs64Sizes(uint64_t dataSize, uint64_t sampleCount);
 
     // Raw transfers, never more than 2048 bytes per platform write. Write and WriteZeros
-    // store nothing in a file opened by OpenRead.
+    // store nothing in a file opened by OpenRead. Read gives 0 at the end and on a failed read;
+    // HasReadError tells them apart.
     uint32_t Read(void* buffer, uint32_t count);
     uint32_t Write(const void* buffer, uint32_t count);
     // Room for count bytes (at most 64 KiB) to be built in place at the current position of a

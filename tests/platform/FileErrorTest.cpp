@@ -14,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/SystemCalls.h"
 #include "tests/platform/FolderFiles.h"
+#include "tests/support/UnreadableStretch.h"
 
 namespace {
 
@@ -180,6 +181,69 @@ TEST_F(FileErrors, InterruptedAndShortTransfersLoseNothing)
     EXPECT_EQ(platform::FileHasError(m_file), 0);
     EXPECT_EQ(CloseFile(), 1);
     EXPECT_EQ(testsupport::ReadFileBytes(m_scratch.File("out.wav")), data);
+}
+
+// A read the disk refuses is no end of the file: the handle keeps the reason and where the
+// refused read began, reads after it fail too, and the write error stays clear.
+struct ReadFault {
+    const char* name;
+    int64_t readFrom;  // where the caller's read begins
+    int64_t badFrom;  // the stretch that cannot be read: [badFrom, badFrom + 4096)
+};
+
+class FileReadErrors : public testing::TestWithParam<ReadFault> {};
+
+TEST_P(FileReadErrors, AreKeptApartFromTheEndAndStay)
+{
+    const ReadFault& fault = GetParam();
+    testsupport::TempFolder scratch;
+    const std::string path = PutFile(scratch, "in.wav", std::string(3 * kFileBufferSize, 'r'));
+    FileHandle file = platform::FileOpenExisting(path.c_str());
+    ASSERT_NE(file, nullptr);
+    {
+        testsupport::UnreadableStretch bad(path, fault.badFrom, fault.badFrom + 4096);
+        std::vector<uint8_t> buffer(4096);
+        uint32_t delivered = 99;
+        ASSERT_EQ(platform::FileSeek(file, fault.readFrom, platform::kSeekBegin), fault.readFrom);
+        EXPECT_EQ(platform::FileRead(file, buffer.data(), 4096, &delivered), 0);
+        EXPECT_EQ(delivered, 0u);
+        EXPECT_EQ(platform::FileHasReadError(file), 1);
+        EXPECT_EQ(platform::FileReadErrorCode(file), EIO);
+        EXPECT_EQ(platform::FileReadErrorPosition(file), fault.badFrom);
+        EXPECT_EQ(platform::FileHasError(file), 0);
+        // The bytes before the stretch and the end of the file read no better now.
+        EXPECT_EQ(platform::FileReadAt(file, 0, buffer.data(), 16), 0u);
+        EXPECT_EQ(platform::FileReadAt(file, 3 * kFileBufferSize, buffer.data(), 16), 0u);
+        EXPECT_EQ(platform::FileReadErrorPosition(file), fault.badFrom);
+    }
+    EXPECT_EQ(platform::FileClose(file), 1);
+}
+
+std::string ReadFaultName(const testing::TestParamInfo<ReadFault>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, FileReadErrors,
+                         testing::Values(ReadFault{"AtTheFirstByte", 0, 0},
+                                         ReadFault{"InsideTheFirstReadAhead", 100, 1000},
+                                         ReadFault{"PastAWindow", kFileBufferSize + 8, kFileBufferSize + 8}),
+                         ReadFaultName);
+
+TEST(FileReadEnd, IsNoError)
+{
+    testsupport::TempFolder scratch;
+    const std::string path = PutFile(scratch, "in.wav", "RIFF");
+    FileHandle file = platform::FileOpenExisting(path.c_str());
+    ASSERT_NE(file, nullptr);
+    char buffer[8];
+    uint32_t delivered = 0;
+    EXPECT_EQ(platform::FileRead(file, buffer, 8, &delivered), 1);
+    EXPECT_EQ(delivered, 4u);
+    EXPECT_EQ(platform::FileReadAt(file, 4, buffer, 8), 0u);
+    EXPECT_EQ(platform::FileHasReadError(file), 0);
+    EXPECT_EQ(platform::FileReadErrorPosition(file), -1);
+    EXPECT_EQ(platform::FileClose(file), 1);
 }
 
 // The real limit rather than a stand-in: a child with RLIMIT_FSIZE set and

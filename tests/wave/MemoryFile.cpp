@@ -111,6 +111,22 @@ int FileErrorCode(FileHandle)
     return memoryfile::TheDisk().failed ? ENOSPC : 0;
 }
 
+// The memory never refuses a read.
+int FileHasReadError(FileHandle)
+{
+    return 0;
+}
+
+int FileReadErrorCode(FileHandle)
+{
+    return 0;
+}
+
+int64_t FileReadErrorPosition(FileHandle)
+{
+    return -1;
+}
+
 int FileFlush(FileHandle)
 {
     return memoryfile::TheDisk().failed ? 0 : 1;
