@@ -1,6 +1,7 @@
 // FindMonoStems: which "*.wav" names of a folder are channel files, and of which stem.
 #include "monotopoly/FindMonoStems.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/CodePage.h"
@@ -62,6 +63,11 @@ std::vector<std::string> FindMonoStems(const char* folder)
             stems.emplace_back(stem);
         }
         return true;
+    });
+    // The listing gives each set's first file in order of the names, which is not the order of
+    // the stems ("take_10_1" lists before "take_1_1"); the set list goes by stem.
+    std::stable_sort(stems.begin(), stems.end(), [](const std::string& a, const std::string& b) {
+        return platform::CompareListingOrder(a.c_str(), b.c_str()) < 0;
     });
     return stems;
 }

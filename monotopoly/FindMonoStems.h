@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Stems in the order the directory search first meets a file of each set, in
-// the letter case of that first file; sets that differ only in ASCII case are
-// one set. A missing or unreadable folder gives none. An empty folder is the root.
+// Stems in listing order (platform::CompareListingOrder), each in the letter
+// case of the first file of its set that the folder lists; sets that differ
+// only in ASCII case are one set. A missing or unreadable folder gives none. An empty folder is the root.
 std::vector<std::string> FindMonoStems(const char* folder);

@@ -14,6 +14,11 @@ char AsciiUpper(char ch)
     return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+char AsciiLower(char ch)
+{
+    return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
 }  // namespace
 
 const char* LastChar(const char* text, char ch)
@@ -68,6 +73,17 @@ int CompareNoCase(const char* a, const char* b)
             return static_cast<int>(left) - static_cast<int>(right);
         }
     }
+}
+
+int CompareListingOrder(const char* a, const char* b)
+{
+    for (const char *left = a, *right = b;; ++left, ++right) {
+        const auto l = static_cast<unsigned char>(AsciiLower(*left));
+        const auto r = static_cast<unsigned char>(AsciiLower(*right));
+        if (l != r) return static_cast<int>(l) - static_cast<int>(r);
+        if (l == 0) break;
+    }
+    return std::strcmp(a, b);
 }
 
 }  // namespace platform

@@ -20,4 +20,8 @@ void UpperCase(char* text);
 // Case-blind comparison of ASCII letters; <0, 0, >0 like strcmp.
 int CompareNoCase(const char* a, const char* b);
 
+// The order a folder lists in: bytes with ASCII letters lower-cased, names equal that way by
+// their bytes, so "take_1" < "take_10" < "take_2" and "a" < "B" < "b"; <0, 0, >0 like strcmp.
+int CompareListingOrder(const char* a, const char* b);
+
 }  // namespace platform

@@ -1,20 +1,25 @@
-// Directory search on POSIX: one exact entry, or a case-blind wildcard walk of readdir.
+// Directory search on POSIX: one exact entry, or the case-blind wildcard matches of a folder in listing order.
 #include "platform/Find.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/NameMatch.h"
 
 namespace platform {
 
 struct FindObject {
     DIR* dir = nullptr;  // null for a search on one exact name, which is done after the first
-    char pattern[kMaxPath + 1] = {};
+    std::vector<std::string> names;  // the matching names, in listing order
+    std::size_t next = 0;  // the name the next FindNext describes
 };
 
 namespace {
@@ -34,12 +39,21 @@ bool Describe(int folderFd, const char* name, FindData* data)
     return true;
 }
 
-bool NextMatch(FindObject* search, FindData* data)
+// readdir's order is the order of the directory's hash or its history; a folder lists in one
+// order that does not depend on the file system, as the platform of the folder views does.
+void ReadMatches(FindObject* search, const char* pattern)
 {
     while (dirent* entry = readdir(search->dir)) {
-        if (MatchWildcard(search->pattern, entry->d_name) && Describe(dirfd(search->dir), entry->d_name, data)) {
-            return true;
-        }
+        if (MatchWildcard(pattern, entry->d_name)) search->names.emplace_back(entry->d_name);
+    }
+    std::sort(search->names.begin(), search->names.end(),
+              [](const std::string& a, const std::string& b) { return CompareListingOrder(a.c_str(), b.c_str()) < 0; });
+}
+
+bool NextMatch(FindObject* search, FindData* data)
+{
+    while (search->next < search->names.size()) {
+        if (Describe(dirfd(search->dir), search->names[search->next++].c_str(), data)) return true;
     }
     return false;
 }
@@ -72,8 +86,8 @@ FindHandle FindFirst(const char* pattern, FindData* data)
     if (search == nullptr) {
         return nullptr;
     }
-    std::strcpy(search->pattern, last);
     search->dir = opendir(folder);
+    if (search->dir != nullptr) ReadMatches(search, last);
     if (search->dir == nullptr || !NextMatch(search, data)) {
         FindClose(search);
         return nullptr;

@@ -22,9 +22,9 @@ using FindHandle = FindObject*;
 // wildcards, compared without regard to ASCII case ("*.*" matches every name,
 // "." and ".." included); a pattern without wildcards names one entry, matched
 // exactly or else case-blind. Folders along the pattern are taken as they are;
-// an empty folder part ("/*.wav") is the root. Entries come in directory order,
-// unsorted. A search on the root "/", or on any pattern ending in "/", finds
-// nothing. Returns nullptr when nothing is found.
+// an empty folder part ("/*.wav") is the root. Entries come in listing order
+// (CompareListingOrder: bytes with ASCII letters lower-cased, ties by the bytes). A search on the root "/", or on any
+// pattern ending in "/", finds nothing. Returns nullptr when nothing is found.
 FindHandle FindFirst(const char* pattern, FindData* data);
 
 // Next entry of the search; 1 when one was found.
@@ -33,7 +33,7 @@ int FindNext(FindHandle search, FindData* data);
 void FindClose(FindHandle search);
 
 // Searches JoinPath(folder, wildcard) and calls visit for each entry found, in
-// search order, until visit returns false. 0 when the search found nothing or
+// listing order, until visit returns false. 0 when the search found nothing or
 // its pattern would exceed the limit.
 int ForEachEntry(const char* folder, const char* wildcard, const std::function<bool(const FindData&)>& visit);
 

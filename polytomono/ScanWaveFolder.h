@@ -5,7 +5,7 @@
 
 #include "polytomono/WaveListRow.h"
 
-// Rows in the order the directory search returns the entries, not sorted. An
+// Rows in listing order (platform::CompareListingOrder). An
 // entry that cannot be opened as a wave file (a folder, a held file, an
 // extension in mixed case, a path over the limit) is listed with zeros; a
 // missing or unreadable folder gives no rows. An empty folder is the root.

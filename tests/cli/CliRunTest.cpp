@@ -178,6 +178,28 @@ TEST_F(CliRun, NamesWithTabsNewlinesAndBackslashesStayOneRecordALine)
     }
 }
 
+// Made in shuffled order, listed by name with ASCII letters lower-cased (ties by the bytes);
+// sets by stem, so take_1 comes before take_10 although "take_10_1" lists before "take_1_1".
+TEST_F(CliRun, ListAndSetsComeInListingOrder)
+{
+    const std::string files = folder.MakeFolder("files");
+    for (const char* name : {"take_2", "B", "take_10", "a", "Take_1", "b"}) {
+        ASSERT_TRUE(
+            WaveBuilder().Fmt(WaveFormat::Pcm(1, 16, 48000)).DataFrames(10).WriteTo(files + "/" + name + ".wav"));
+    }
+    RunResult list = RunCli("list " + Quoted(files));
+    EXPECT_EQ(list.out, "a.wav\t1\t16\t48000\t1KB\t1\nB.wav\t1\t16\t48000\t1KB\t1\nb.wav\t1\t16\t48000\t1KB\t1\n"
+                        "Take_1.wav\t1\t16\t48000\t1KB\t1\ntake_10.wav\t1\t16\t48000\t1KB\t1\n"
+                        "take_2.wav\t1\t16\t48000\t1KB\t1\n");
+
+    const std::string sets = folder.MakeFolder("sets");
+    for (const char* name : {"take_2_3", "take_10_1", "take_1_2", "Take_1_1", "take_2_1"}) {
+        ASSERT_TRUE(
+            WaveBuilder().Fmt(WaveFormat::Pcm(1, 16, 48000)).DataFrames(10).WriteTo(sets + "/" + name + ".wav"));
+    }
+    EXPECT_EQ(RunCli("sets " + Quoted(sets)).out, "Take_1\t1,2\ntake_10\t1\ntake_2\t1,3\n");
+}
+
 // Ctrl-C while the overwrite question waits on a terminal: cancelled (130), the old file kept.
 TEST_F(CliRun, InterruptAtTheQuestionExitsWith130)
 {

@@ -26,17 +26,6 @@ void MakeEntries(const testsupport::TempFolder& folder, const std::vector<std::s
     }
 }
 
-std::vector<std::string> FirstMet(const std::string& folder, const std::vector<std::string>& candidates)
-{
-    std::vector<std::string> met;
-    for (const std::string& name : DirectoryOrder(folder)) {
-        if (std::find(candidates.begin(), candidates.end(), name) != candidates.end()) {
-            met.push_back(name);
-        }
-    }
-    return met;
-}
-
 struct StemCase {
     std::vector<std::string> entries;
     std::set<std::string> stems;
@@ -71,31 +60,26 @@ INSTANTIATE_TEST_SUITE_P(
                     StemCase{{"Sz\xC3\xA8ne_1.wav", "SZ\xC3\x88NE_3.wav"}, {"Sz\xC3\xA8ne", "SZ\xC3\x88NE"}},
                     StemCase{{}, {}}));
 
-TEST(FindMonoStems, SetsOfOneNameInAnyCaseAreOneStemInTheCaseMetFirst)
+TEST(FindMonoStems, SetsOfOneNameInAnyCaseAreOneStemInTheCaseListedFirst)
 {
     testsupport::TempFolder folder;
-    const std::vector<std::string> names = {"Take_1.wav", "take_2.wav", "TAKE_3.wav"};
-    MakeEntries(folder, names);
-    std::string first = FirstMet(folder.Path(), names).front();
+    MakeEntries(folder, {"take_2.wav", "TAKE_3.wav", "Take_1.wav"});
     std::vector<std::string> stems = FindMonoStems(folder.Path().c_str());
-    ASSERT_EQ(stems, std::vector<std::string>{first.substr(0, first.find('_'))});
+    ASSERT_EQ(stems, std::vector<std::string>{"Take"});
 
     std::array<bool, 8> present = ProbeChannels(folder.Path().c_str(), stems[0].c_str());
     EXPECT_EQ(present, (std::array<bool, 8>{true, true, true, false, false, false, false, false}));
 }
 
-TEST(FindMonoStems, StemsComeInTheOrderTheirFirstFileIsMet)
+// By stem, not by the first file's name: "take_10_1.wav" lists before "take_1_1.wav", yet take_1
+// comes before take_10.
+TEST(FindMonoStems, StemsComeInListingOrder)
 {
     testsupport::TempFolder folder;
-    MakeEntries(folder, {"a_1.wav", "b_2.wav", "a_3.wav"});
-    std::vector<std::string> expected;
-    for (const std::string& name : FirstMet(folder.Path(), {"a_1.wav", "b_2.wav", "a_3.wav"})) {
-        std::string stem = name.substr(0, 1);
-        if (std::find(expected.begin(), expected.end(), stem) == expected.end()) {
-            expected.push_back(stem);
-        }
-    }
-    EXPECT_EQ(FindMonoStems(folder.Path().c_str()), expected);
+    MakeEntries(folder,
+                {"take_2_1.wav", "b_2.wav", "take_10_1.wav", "a_3.wav", "take_1_2.wav", "A_1.wav", "Take_1_1.wav"});
+    EXPECT_EQ(FindMonoStems(folder.Path().c_str()),
+              (std::vector<std::string>{"A", "b", "Take_1", "take_10", "take_2"}));
 }
 
 TEST(FindMonoStems, MissingFolderOffersNothing)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/Find.h"
 #include "platform/NameMatch.h"
 #include "tests/platform/FolderFiles.h"
@@ -128,15 +129,29 @@ TEST_F(FindInFolder, WavPatternFindsFilesAndFoldersOfAnyCase)
                                          {"x.wav", 1, 0, 0}}));
 }
 
-TEST_F(FindInFolder, EntriesComeInDirectoryOrder)
+TEST_F(FindInFolder, EntriesComeInListingOrder)
 {
-    std::vector<std::string> expected;
-    for (const std::string& name : DirectoryOrder(m_scratch.Path())) {
-        if (platform::MatchWildcard("*.wav", name.c_str())) {
-            expected.push_back(name);
-        }
+    EXPECT_EQ(Names(Search(m_scratch.File("*.wav"))),
+              (std::vector<std::string>{".hidden.wav", "b.WAV", "c.wav", "Take.Wav", "x.wav"}));
+}
+
+// Made in an order that readdir would keep on a fresh folder; the listing orders them by their
+// bytes with ASCII letters lower-cased, and names equal that way by their bytes.
+TEST(FindListing, NamesComeFoldedWhateverOrderTheyWereMadeIn)
+{
+    testsupport::TempFolder scratch;
+    const std::vector<std::string> expected = {"a.wav",       "B.wav",        "b.wav",      "take_1.wav",
+                                               "take_10.wav", "Take_2.wav",   "take_2.wav", "take_A.wav",
+                                               "TAKEa.wav",   "take\xe9.wav", "zz.wav"};
+    for (const char* name : {"zz.wav", "take_2.wav", "b.wav", "take\xe9.wav", "take_10.wav", "TAKEa.wav", "a.wav",
+                             "Take_2.wav", "take_A.wav", "B.wav", "take_1.wav"}) {
+        PutFile(scratch, name);
     }
-    EXPECT_EQ(Names(Search(m_scratch.File("*.wav"))), expected);
+    EXPECT_EQ(Names(Search(scratch.File("*.wav"))), expected);
+    EXPECT_LT(platform::CompareListingOrder("take_1", "take_10"), 0);
+    EXPECT_LT(platform::CompareListingOrder("take_10", "take_2"), 0);
+    EXPECT_LT(platform::CompareListingOrder("Take", "take"), 0);
+    EXPECT_EQ(platform::CompareListingOrder("take", "take"), 0);
 }
 
 TEST_F(FindInFolder, StarDotStarListsEverythingWithDotAndDotDot)

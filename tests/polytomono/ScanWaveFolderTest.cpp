@@ -135,18 +135,14 @@ TEST(ScanWaveFolder, EntriesThatCannotBeOpenedAreListedWithZeros)
     }
 }
 
-TEST(ScanWaveFolder, RowsComeInDirectoryOrderAndRepeat)
+TEST(ScanWaveFolder, RowsComeInListingOrderAndRepeat)
 {
     testsupport::TempFolder folder;
-    std::vector<std::string> expected;
-    for (const char* name : {"c.wav", "a.wav", "B.WAV", "d.wav", "e.wav"}) {
+    for (const char* name : {"take_2.wav", "c.wav", "take_10.wav", "a.wav", "B.WAV", "take_1.wav", "b.wav"}) {
         PutFile(folder, name);
     }
-    for (const std::string& name : DirectoryOrder(folder.Path())) {
-        if (name != "." && name != "..") {
-            expected.push_back(name);
-        }
-    }
+    const std::vector<std::string> expected = {"a.wav",      "B.WAV",       "b.wav",     "c.wav",
+                                               "take_1.wav", "take_10.wav", "take_2.wav"};
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<std::string> names;
         for (const WaveListRow& row : ScanWaveFolder(folder.Path().c_str())) {
