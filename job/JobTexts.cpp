@@ -42,6 +42,24 @@ std::string file_text::CreateFailed(int errorCode)
     return std::string("The file could not be created: ") + std::strerror(errorCode) + ".";
 }
 
+std::string file_text::OpenFailed(int errorCode)
+{
+    switch (errorCode) {
+    case ENOENT:
+        return kNoSuchFile;
+    case EISDIR:
+        return kIsFolder;
+    case ENODEV:
+        return kNotAFile;
+    case ENAMETOOLONG:
+        return kPathTooLong;
+    case EWOULDBLOCK:
+        return kHeldOpen;
+    default:
+        return std::string("The file cannot be opened: ") + std::strerror(errorCode) + ".";
+    }
+}
+
 std::string file_text::FolderSyncFailed(int errorCode)
 {
     return std::string("The file was written, but its folder could not be flushed to the device: ") +

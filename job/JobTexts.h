@@ -32,7 +32,10 @@ inline constexpr char kPathTooLong[] = "The path is longer than 259 bytes.";
 inline constexpr char kNotWavName[] = "The file name does not end in \".wav\" or \".WAV\".";
 inline constexpr char kNoSuchFile[] = "The file does not exist.";
 inline constexpr char kIsFolder[] = "This is a folder, not a file.";
-inline constexpr char kCannotOpen[] = "The file cannot be opened: another program holds it, or it cannot be read.";
+inline constexpr char kNotAFile[] = "This is a device or a pipe, not a file.";
+inline constexpr char kHeldOpen[] = "The file cannot be opened: another program holds it.";
+// Why an open failed, from its errno (see platform/File.h).
+std::string OpenFailed(int errorCode);
 inline constexpr char kNameTaken[] = "The file could not be created: a file or folder of this name exists.";
 inline constexpr char kAnotherJobWrites[] = "Another job is writing this file, so it was left to that job.";
 inline constexpr char kHeldByOther[] = "Another program holds the existing file, so it was left as it was.";

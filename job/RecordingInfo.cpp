@@ -1,6 +1,7 @@
 // Reads the format, bext and iXML fields and the chunk list of a recording for the user.
 #include "job/RecordingInfo.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -134,7 +135,7 @@ int ReadRecordingInfo(const char* path, RecordingInfo* info)
     CWaveFile file;
     if (!file.OpenRead(path)) {
         // The info names the file itself; the problem is the reason alone.
-        info->problem = OpenFailureReason(path);
+        info->problem = OpenFailureReason(path, errno);
         return 0;
     }
     ChunkListing listing;

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/CodePage.h"
-#include "platform/Find.h"
 #include "platform/Path.h"
 #include "wave/ByteOrder.h"
 
@@ -150,7 +149,7 @@ int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::
     return 1;
 }
 
-std::string OpenFailureReason(const char* path)
+std::string OpenFailureReason(const char* path, int errorCode)
 {
     if (std::strlen(path) > platform::kMaxPath) {
         return file_text::kPathTooLong;
@@ -158,32 +157,10 @@ std::string OpenFailureReason(const char* path)
     if (!HasWaveExtension(path)) {
         return file_text::kNotWavName;
     }
-    platform::FindData entry{};
-    platform::FindHandle search = platform::FindFirst(path, &entry);
-    if (search == nullptr) {
-        return file_text::kNoSuchFile;
-    }
-    platform::FindClose(search);
-    if (entry.isDirectory) {
-        return file_text::kIsFolder;
-    }
-    return file_text::kCannotOpen;
+    return file_text::OpenFailed(errorCode);
 }
 
-std::string DescribeOpenFailure(const char* path)
+std::string DescribeOpenFailure(const char* path, int errorCode)
 {
-    return FileMessage(path, OpenFailureReason(path));
-}
-
-std::string DescribeCreateFailure(const char* path)
-{
-    // Taken first: the existence test below sets errno of its own.
-    const int error = errno;
-    if (std::strlen(path) > platform::kMaxPath) {
-        return FileMessage(path, file_text::kPathTooLong);
-    }
-    if (platform::PathExists(path)) {
-        return FileMessage(path, file_text::kNameTaken);
-    }
-    return FileMessage(path, file_text::CreateFailed(error));
+    return FileMessage(path, OpenFailureReason(path, errorCode));
 }

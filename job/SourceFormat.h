@@ -45,11 +45,8 @@ enum class SourceUse { Any, Split };
 int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message,
                      SourceUse use = SourceUse::Any);
 
-// Why OpenRead refused path: the reason alone, without the path.
-std::string OpenFailureReason(const char* path);
+// Why OpenRead refused path, from the errno it left: the reason alone, without the path.
+std::string OpenFailureReason(const char* path, int errorCode);
 
 // The reason why OpenRead refused path, as a message for the user.
-std::string DescribeOpenFailure(const char* path);
-
-// The reason why CreateNew refused path, as a message for the user.
-std::string DescribeCreateFailure(const char* path);
+std::string DescribeOpenFailure(const char* path, int errorCode);

@@ -2,6 +2,7 @@
 #include "monotopoly/MergeSources.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +75,7 @@ int OpenChannel(MonoSet* set, int index, std::string* message)
     CWaveFile& file = set->files[index];
     const char* path = set->paths[index].data();
     if (!file.OpenRead(path)) {
-        *message = DescribeOpenFailure(path);
+        *message = DescribeOpenFailure(path, errno);
         return 0;
     }
     if (!ReadSourceFormat(file, path, &set->formats[index], message)) {

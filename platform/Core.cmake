@@ -2,7 +2,7 @@
 add_library(tm_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CodePage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ExclusiveFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileLocks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/File.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileReadAt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileSystem.cpp

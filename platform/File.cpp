@@ -1,4 +1,4 @@
-// Buffered, exclusive file handles on POSIX descriptors.
+// Buffered file handles on POSIX descriptors: readers share, writers exclude.
 #include "platform/File.h"
 
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <limits>
 #include <new>
 
-#include "platform/ExclusiveFiles.h"
+#include "platform/FileLocks.h"
 #include "platform/NameMatch.h"
 #include "platform/Path.h"
 #include "platform/SystemCalls.h"
@@ -26,6 +26,7 @@ namespace platform {
 struct FileObject {
     int fd = -1;
     FileIdentity identity{};
+    LockMode lockMode = LockMode::Shared;
     bool writable = false;
     unsigned char* buffer = nullptr;
     int64_t bufferStart = 0;
@@ -162,22 +163,36 @@ void TakeWritten(FileObject* file, std::size_t start, std::size_t count)
     file->position += static_cast<int64_t>(count);
 }
 
-// Claims the file just opened on fd and wraps it in a handle; closes fd on failure. Anything but
-// a regular file (a folder, a device, a pipe) is refused.
-FileHandle ClaimOpened(int fd, int flags, bool truncate)
+// Why an entry cannot be opened as a file, from what a stat of it says: 0 for a regular file.
+int NotAFileError(const struct stat& info)
+{
+    if (S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    return S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+}
+
+// Claims the file just opened on fd and wraps it in a handle; closes fd on failure, keeping the
+// errno that tells why. The entry was looked at before the open; what the open got is looked at
+// again, so an entry swapped meanwhile for a folder, a device or a pipe is still refused.
+FileHandle ClaimOpened(int fd, int flags, bool truncate, LockMode mode)
 {
     if (fd < 0) {
         return nullptr;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int statError = fstat(fd, &info) != 0 ? errno : NotAFileError(info);
+    if (statError != 0) {
         close(fd);
+        errno = statError;
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FileIdentity identity{info.st_dev, info.st_ino};
-    if (!ClaimExclusive(fd, identity)) {
+    if (!ClaimFile(fd, identity, mode)) {
+        const int error = errno;
         close(fd);
+        errno = error;
         return nullptr;
     }
     // Truncated only once the file is ours: O_TRUNC would have cut a file
@@ -186,67 +201,112 @@ FileHandle ClaimOpened(int fd, int flags, bool truncate)
     auto* file = new (std::nothrow) FileObject;
     unsigned char* buffer = new (std::nothrow) unsigned char[kBufferSize];
     if (file == nullptr || buffer == nullptr || (truncate && info.st_size > 0 && ftruncate(fd, 0) != 0)) {
+        const int error = file == nullptr || buffer == nullptr ? ENOMEM : errno;
         delete file;
         delete[] buffer;
         close(fd);
-        ReleaseExclusive(identity);
+        ReleaseFile(identity, mode);
+        errno = error;
         return nullptr;
     }
     file->fd = fd;
     file->identity = identity;
+    file->lockMode = mode;
     file->writable = (flags & O_ACCMODE) == O_RDWR;
     file->buffer = buffer;
     file->diskSize = truncate ? 0 : info.st_size;
     return file;
 }
 
-// Opens path and claims it. O_NONBLOCK keeps a FIFO from stalling the open.
-FileHandle OpenClaimed(const char* path, int flags, bool truncate)
+// Opens path and claims it. O_NONBLOCK keeps a FIFO swapped in after the look from stalling
+// the open.
+FileHandle OpenClaimed(const char* path, int flags, bool truncate, LockMode mode)
 {
     int fd;
     do {
         fd = open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
-    return ClaimOpened(fd, flags, truncate);
+    return ClaimOpened(fd, flags, truncate, mode);
 }
 
 // The same relative to a folder descriptor; links are never followed.
-FileHandle OpenClaimedAt(int folder, const char* name, int flags)
+FileHandle OpenClaimedAt(int folder, const char* name, int flags, LockMode mode)
 {
     int fd;
     do {
         fd = openat(folder, name, flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
-    return ClaimOpened(fd, flags, false);
+    return ClaimOpened(fd, flags, false, mode);
+}
+
+// Looks at the entry before anything opens it: 1 for a regular file, else 0 with errno.
+// follow: a link counts as what it points at.
+bool IsFileEntry(int folder, const char* name, bool follow)
+{
+    struct stat info;
+    if (fstatat(folder, name, &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    if (!follow && S_ISLNK(info.st_mode)) {
+        errno = ELOOP;
+        return false;
+    }
+    errno = NotAFileError(info);
+    return errno == 0;
 }
 
 }  // namespace
 
 FileHandle FileOpenExisting(const char* path)
 {
-    char resolved[kMaxPath + 1];
-    if (!ResolveExactPath(path, resolved)) {
+    if (!IsPathWithinLimit(path)) {
+        errno = ENAMETOOLONG;
         return nullptr;
     }
-    return OpenClaimed(resolved, O_RDONLY, false);
+    // The user named this file: a link to one is followed. Only a name that is not there as
+    // typed is looked for without regard to case.
+    char resolved[kMaxPath + 1];
+    if (!IsFileEntry(AT_FDCWD, path, true)) {
+        if (errno != ENOENT) {
+            return nullptr;
+        }
+        if (!ResolveExactPath(path, resolved) || std::strcmp(resolved, path) == 0) {
+            errno = ENOENT;
+            return nullptr;
+        }
+        if (!IsFileEntry(AT_FDCWD, resolved, true)) {
+            return nullptr;
+        }
+        path = resolved;
+    }
+    return OpenClaimed(path, O_RDONLY, false, LockMode::Shared);
 }
 
 FileHandle FileCreateAlways(const char* path)
 {
     if (!IsPathWithinLimit(path)) {
+        errno = ENAMETOOLONG;
         return nullptr;
     }
-    return OpenClaimed(path, O_RDWR | O_CREAT, true);
+    struct stat info;
+    if (stat(path, &info) == 0 && NotAFileError(info) != 0) {
+        errno = NotAFileError(info);
+        return nullptr;
+    }
+    return OpenClaimed(path, O_RDWR | O_CREAT, true, LockMode::Exclusive);
 }
 
 FileHandle FileCreateNewAt(int folder, const char* name)
 {
-    return OpenClaimedAt(folder, name, O_RDWR | O_CREAT | O_EXCL);
+    return OpenClaimedAt(folder, name, O_RDWR | O_CREAT | O_EXCL, LockMode::Exclusive);
 }
 
 FileHandle FileOpenExistingAt(int folder, const char* name)
 {
-    return OpenClaimedAt(folder, name, O_RDONLY);
+    if (!IsFileEntry(folder, name, false)) {
+        return nullptr;
+    }
+    return OpenClaimedAt(folder, name, O_RDONLY, LockMode::Exclusive);
 }
 
 int FileSyncData(FileHandle file)
@@ -456,7 +516,7 @@ int FileClose(FileHandle file)
     if (close(file->fd) != 0 && errno != EINTR) {
         stored = false;
     }
-    ReleaseExclusive(file->identity);
+    ReleaseFile(file->identity, file->lockMode);
     delete[] file->buffer;
     delete file;
     return stored ? 1 : 0;

@@ -1,4 +1,4 @@
-// Buffered, exclusive file handles: the file side of the platform layer.
+// Buffered file handles, shared for reading and exclusive for writing: the file side of the platform layer.
 #pragma once
 
 #include <cstdint>
@@ -20,26 +20,29 @@ enum SeekOrigin : int { kSeekBegin = 0, kSeekCurrent = 1, kSeekEnd = 2 };
 struct FileObject;
 using FileHandle = FileObject*;
 
-// Opens an existing file for reading. No sharing: while the handle is open no
-// other open of the same file (in this process, or in another that honours
-// flock) succeeds. The last component of the path is matched exactly, else
-// without regard to ASCII case. Returns nullptr on failure (missing, not a
-// regular file, held, path too long).
+// Why an open or create below failed, in errno: ENAMETOOLONG a path past kMaxPath bytes;
+// ENOENT, EACCES, EPERM, ELOOP, EEXIST as the system says them; EISDIR a folder; ENODEV a device,
+// a pipe or a socket (looked at, never opened); EWOULDBLOCK a holder whose lock excludes this one
+// (see FileLocks.h), any other lock error with its own value.
+
+// Opens an existing file for reading, shared: any number of readers hold it together, and no
+// writer while they do (in this process, or in another that honours flock). A link is followed.
+// The last component of the path is matched exactly, else without regard to ASCII case. The
+// entry is looked at before it is opened. nullptr with errno on failure.
 FileHandle FileOpenExisting(const char* path);
 
-// Creates (or truncates) a file for reading and writing, without sharing, under
-// the exact name given; new files get mode 0666 less the umask. Callers run the
-// existence test first; this call does not refuse an existing file, but one
-// that is held stays untouched.
+// Creates (or truncates) a file for reading and writing, exclusive, under the exact name given;
+// new files get mode 0666 less the umask. Callers run the existence test first; this call does
+// not refuse an existing file, but one that is held stays untouched. nullptr with errno.
 FileHandle FileCreateAlways(const char* path);
 
-// Creates the new file name in the folder open on folder, for reading and writing, without
-// sharing: O_CREAT | O_EXCL | O_NOFOLLOW, so an entry of that name (a link among them) is never
-// opened. Mode 0666 less the umask. nullptr with errno on failure.
+// Creates the new file name in the folder open on folder, for reading and writing, exclusive:
+// O_CREAT | O_EXCL | O_NOFOLLOW, so an entry of that name (a link among them) is never opened
+// (EEXIST). Mode 0666 less the umask. nullptr with errno on failure.
 FileHandle FileCreateNewAt(int folder, const char* name);
 
-// Opens the existing regular file name of folder for reading, without sharing and without
-// following a link. nullptr on failure (missing, a link, not a regular file, held).
+// Opens the existing regular file name of folder for reading, exclusive (as a writer that is
+// about to replace or remove it), without following a link (ELOOP). nullptr with errno.
 FileHandle FileOpenExistingAt(int folder, const char* name);
 
 // Flushes the handle and writes the file's data to the device (fdatasync). 1 on success; a

@@ -6,7 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "platform/ExclusiveFiles.h"
+#include "platform/FileLocks.h"
 #include "platform/NameMatch.h"
 #include "platform/Path.h"
 
@@ -33,10 +33,10 @@ int DeleteFileAt(const char* path)
     }
     FileIdentity identity{info.st_dev, info.st_ino};
     int deleted = 0;
-    if (ClaimExclusive(fd, identity)) {
+    if (ClaimFile(fd, identity, LockMode::Exclusive)) {
         deleted = unlink(resolved) == 0 ? 1 : 0;
         close(fd);
-        ReleaseExclusive(identity);
+        ReleaseFile(identity, LockMode::Exclusive);
     } else {
         close(fd);
     }

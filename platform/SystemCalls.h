@@ -1,6 +1,6 @@
-// The positioned read and write calls of the file handles and the map call of the file views,
-// replaceable by tests that count calls or inject failures (EINTR, short writes, a full disk,
-// a stretch of the disk that cannot be read).
+// The positioned read and write calls of the file handles, their lock call and the map call of
+// the file views, replaceable by tests that count calls or inject failures (EINTR, short writes,
+// a full disk, a stretch of the disk that cannot be read, a file system without locks).
 #pragma once
 
 #include <sys/types.h>
@@ -14,6 +14,7 @@ struct SystemCalls {
     ssize_t (*pwrite)(int fd, const void* buffer, std::size_t count, off_t offset);
     // nullptr: the C library's.
     void* (*mmap)(void* address, std::size_t length, int protection, int flags, int fd, off_t offset) = nullptr;
+    int (*flock)(int fd, int operation) = nullptr;
 };
 
 // The calls in use; the C library's unless a test replaced them.

@@ -5,8 +5,9 @@
 
 #include "polytomono/WaveListRow.h"
 
-// Rows in listing order (platform::CompareListingOrder). An
-// entry that cannot be opened as a wave file (a folder, a held file, an
-// extension in mixed case, a path over the limit) is listed with zeros; a
-// missing or unreadable folder gives no rows. An empty folder is the root.
+// Rows in listing order (platform::CompareListingOrder). An entry that is no file
+// (a folder, a device, a pipe, a socket, or a link to one) is left out unopened;
+// a file that cannot be opened as a wave file (held, unreadable, an extension in
+// mixed case, a path over the limit) is listed with zeros; a missing or
+// unreadable folder gives no rows. An empty folder is the root.
 std::vector<WaveListRow> ScanWaveFolder(const char* folder);

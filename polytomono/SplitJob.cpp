@@ -232,7 +232,7 @@ private:
     JobOutcome OpenSource(const char* sourcePath, SourceFormat* format)
     {
         if (!m_source.OpenRead(sourcePath)) {
-            return Fail(DescribeOpenFailure(sourcePath));
+            return Fail(DescribeOpenFailure(sourcePath, errno));
         }
         std::string message;
         if (!ReadSourceFormat(m_source, sourcePath, format, &message, SourceUse::Split)) {

@@ -36,24 +36,31 @@ int InChild(Body body)
     return WEXITSTATUS(status);
 }
 
-TEST(FileSharing, HeldFileCannotBeOpenedAgainInProcess)
+TEST(FileSharing, ReadersShareAndKeepWritersOutInProcess)
 {
     testsupport::TempFolder scratch;
     std::string path = PutFile(scratch, "take.wav", "RIFF1234WAVE");
     FileHandle held = platform::FileOpenExisting(path.c_str());
     ASSERT_NE(held, nullptr);
 
-    EXPECT_EQ(platform::FileOpenExisting(path.c_str()), nullptr);
-    // The same file under a case-blind name is the same held file.
-    EXPECT_EQ(platform::FileOpenExisting(scratch.File("TAKE.WAV").c_str()), nullptr);
-    // A create-always of a held file fails and leaves its bytes alone.
+    // The same file under a case-blind name is the same file, read beside the first reader.
+    FileHandle second = platform::FileOpenExisting(scratch.File("TAKE.WAV").c_str());
+    EXPECT_NE(second, nullptr);
+    // A create-always of a file being read fails, says why, and leaves its bytes alone.
+    errno = 0;
     EXPECT_EQ(platform::FileCreateAlways(path.c_str()), nullptr);
+    EXPECT_EQ(errno, EWOULDBLOCK);
     EXPECT_EQ(ReadText(path), "RIFF1234WAVE");
+    platform::FileClose(second);
+    EXPECT_EQ(platform::FileCreateAlways(path.c_str()), nullptr) << "one reader still holds it";
 
     ASSERT_EQ(platform::FileClose(held), 1);
-    FileHandle again = platform::FileOpenExisting(path.c_str());
-    EXPECT_NE(again, nullptr);
-    platform::FileClose(again);
+    FileHandle writer = platform::FileCreateAlways(path.c_str());
+    ASSERT_NE(writer, nullptr);
+    errno = 0;
+    EXPECT_EQ(platform::FileOpenExisting(path.c_str()), nullptr) << "a writer holds it";
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    platform::FileClose(writer);
 }
 
 TEST(FileSharing, CreatedFileIsHeldToo)
@@ -139,6 +146,65 @@ TEST(FileOpen, OnlyRegularFilesOpen)
     EXPECT_EQ(platform::FileCreateAlways(fifo.c_str()), nullptr);
     EXPECT_EQ(platform::FileOpenExisting(scratch.File("missing.wav").c_str()), nullptr);
     EXPECT_EQ(platform::FileCreateAlways(scratch.File("no/such/folder.wav").c_str()), nullptr);
+}
+
+// Each refusal of an open keeps its reason in errno; what is no file is looked at, not opened.
+TEST(FileOpen, RefusalsKeepTheirReason)
+{
+    testsupport::TempFolder scratch;
+    PutFile(scratch, "take.wav", "RIFF");
+    scratch.MakeFolder("x.wav");
+    ASSERT_EQ(mkfifo(scratch.File("pipe.wav").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", scratch.File("zero.wav").c_str()), 0);
+    ASSERT_EQ(symlink("take.wav", scratch.File("link.wav").c_str()), 0);
+    const std::string tooLong = scratch.Path() + "/" + std::string(300, 'a') + ".wav";
+    struct Case {
+        const char* name;
+        int expected;  // errno of the path open; 0: it opens
+        int expectedAt;  // errno of the open through the folder, which follows no link
+    };
+    const Case cases[] = {
+        {"take.wav", 0, 0},
+        {"TAKE.WAV", 0, ENOENT},
+        {"x.wav", EISDIR, EISDIR},
+        {"pipe.wav", ENODEV, ENODEV},
+        {"zero.wav", ENODEV, ELOOP},
+        {"link.wav", 0, ELOOP},
+        {"missing.wav", ENOENT, ENOENT},
+    };
+    const int folder = open(scratch.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (const Case& c : cases) {
+        errno = 0;
+        FileHandle byPath = platform::FileOpenExisting(scratch.File(c.name).c_str());
+        EXPECT_EQ(byPath == nullptr ? errno : 0, c.expected) << c.name;
+        platform::FileClose(byPath);
+        errno = 0;
+        FileHandle byFolder = platform::FileOpenExistingAt(folder, c.name);
+        EXPECT_EQ(byFolder == nullptr ? errno : 0, c.expectedAt) << c.name;
+        platform::FileClose(byFolder);
+    }
+    close(folder);
+    errno = 0;
+    EXPECT_EQ(platform::FileOpenExisting(tooLong.c_str()), nullptr);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+}
+
+// Root reads everything, so the unreadable file is tried by a child that gave up root.
+TEST(FileOpen, AnUnreadableFileIsPermissionDeniedNotHeld)
+{
+    testsupport::TempFolder scratch;
+    std::string path = PutFile(scratch, "take.wav", "RIFF");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    EXPECT_EQ(InChild([&] {
+                  if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                      return 2;
+                  }
+                  errno = 0;
+                  return platform::FileOpenExisting(path.c_str()) == nullptr && errno == EACCES ? 0 : 1;
+              }),
+              0);
 }
 
 TEST(FileOpen, CreateAlwaysTruncatesAndOpenExistingNeverWrites)

@@ -1,7 +1,15 @@
-// The File List scan: one row per "*.wav" entry, zeros for what cannot be read.
+// The File List scan: one row per "*.wav" file, zeros for what cannot be read, nothing for what is no file.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +22,7 @@
 #include "platform/Path.h"
 #include "polytomono/ScanWaveFolder.h"
 #include "tests/platform/FolderFiles.h"
+#include "tests/support/ForeignLock.h"
 #include "tests/support/WaveBuilder.h"
 
 namespace {
@@ -111,28 +120,75 @@ TEST(ScanWaveFolder, ListsFormatFieldsOfReadableFiles)
                                          }));
 }
 
-TEST(ScanWaveFolder, EntriesThatCannotBeOpenedAreListedWithZeros)
+TEST(ScanWaveFolder, FilesThatCannotBeOpenedAreListedWithZeros)
 {
     testsupport::TempFolder folder;
     WaveBuilder wave;
     wave.Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(1000);
     // Found by the case-blind search, refused by the extension test.
     WriteWave(folder, "Take.Wav", wave);
-    folder.MakeFolder("x.wav");
     PutFile(folder, "a.wav");
     std::string held = WriteWave(folder, "held.wav", wave);
-    platform::FileHandle holder = platform::FileOpenExisting(held.c_str());
-    ASSERT_NE(holder, nullptr);
+    // A writer excludes the scan's shared open; another reader would not.
+    testsupport::ForeignLock writer(held, LOCK_EX);
+    ASSERT_TRUE(writer.Held());
 
     const RowTexts zeros{{"", "0", "0", "0", "1KB"}, 0};
     std::map<std::string, RowTexts> rows = ScanByName(folder.Path());
-    platform::FileClose(holder);
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 3u);
     for (const auto& [name, row] : rows) {
         RowTexts expected = zeros;
         expected.texts[0] = name;
         EXPECT_EQ(row, expected) << name;
     }
+}
+
+TEST(ScanWaveFolder, AFileThatAnotherProgramReadsIsListedWithItsFormat)
+{
+    testsupport::TempFolder folder;
+    std::string path = WriteWave(folder, "take.wav", WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(10));
+    testsupport::ForeignLock reader(path, LOCK_SH);
+    ASSERT_TRUE(reader.Held());
+    std::map<std::string, RowTexts> rows = ScanByName(folder.Path());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows["take.wav"].texts[1], "2");
+}
+
+// Folders, pipes, devices and sockets named *.wav, also behind links, are no rows, and the scan
+// never opens them: an inotify watch on each sees no open.
+TEST(ScanWaveFolder, EntriesThatAreNoFilesAreLeftOutUnopened)
+{
+    testsupport::TempFolder folder;
+    PutFile(folder, "real.wav");
+    std::vector<std::string> watched = {folder.MakeFolder("x.wav"), folder.File("pipe.wav"), folder.File("device.wav"),
+                                        folder.File("socket.wav")};
+    ASSERT_EQ(mkfifo(watched[1].c_str(), 0600), 0);
+    // A device node of our own (the null device's numbers); only root may make one.
+    const bool haveDevice = mknod(watched[2].c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (!haveDevice) {
+        watched.erase(watched.begin() + 2);
+    }
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(folder.File("socket.wav").size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, folder.File("socket.wav").c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(symlink("/dev/zero", folder.File("zero.wav").c_str()), 0);
+    ASSERT_EQ(symlink(watched[1].c_str(), folder.File("pipelink.wav").c_str()), 0);
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const std::string& path : watched) {
+        ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN), 0) << path;
+    }
+    std::map<std::string, RowTexts> rows = ScanByName(folder.Path());
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "the scan opened an entry that is no file";
+    close(watch);
+    close(sock);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.count("real.wav"), 1u);
 }
 
 TEST(ScanWaveFolder, RowsComeInListingOrderAndRepeat)

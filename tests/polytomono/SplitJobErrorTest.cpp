@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/polytomono/SplitJobHarness.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ForeignLock.h"
 #include "wave/WaveFile.h"
 
 namespace {
@@ -113,13 +116,46 @@ TEST(SplitErrors, MissingSourceIsNamed)
     ExpectFailure(h, h.Split(path, 0x3), path, "does not exist");
 }
 
-TEST(SplitErrors, SourceHeldByAnotherHandleIsNamed)
+// A source that is no file is named for what it is, and nothing is written.
+TEST(SplitErrors, SourcesThatAreNoFilesAreNamedForWhatTheyAre)
+{
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"x.wav", "This is a folder, not a file."}, Case{"pipe.wav", "This is a device or a pipe, not a file."},
+          Case{"zero.wav", "This is a device or a pipe, not a file."}}) {
+        SplitHarness h;
+        const std::string path = h.temp.File(std::string("src/") + c.name);
+        if (std::string(c.name) == "x.wav") {
+            h.temp.MakeFolder("src/x.wav");
+        } else if (std::string(c.name) == "pipe.wav") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+        }
+        ExpectFailure(h, h.Split(path, 0x3), path, c.reason);
+        EXPECT_FALSE(Exists(h.outFolder + "/" + std::string(c.name, std::strlen(c.name) - 4))) << c.name;
+    }
+}
+
+TEST(SplitErrors, SourceThatAWriterHoldsIsNamed)
 {
     SplitHarness h;
     const std::string path = h.Source("take.wav", WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(4));
-    CWaveFile holder;
-    ASSERT_TRUE(holder.OpenRead(path.c_str()));
-    ExpectFailure(h, h.Split(path, 0x3), path, "another program");
+    testsupport::ForeignLock writer(path, LOCK_EX);
+    ASSERT_TRUE(writer.Held());
+    ExpectFailure(h, h.Split(path, 0x3), path, "another program holds it");
+}
+
+TEST(SplitErrors, SourceThatAnotherReaderHoldsIsSplit)
+{
+    SplitHarness h;
+    const std::string path = h.Source("take.wav", WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(4));
+    CWaveFile reader;
+    ASSERT_TRUE(reader.OpenRead(path.c_str()));
+    EXPECT_EQ(h.Split(path, 0x3).result, JobResult::Completed) << (h.reports.empty() ? "" : h.reports[0]);
 }
 
 // Root ignores permissions, so the output is blocked by a file where the stem folder belongs.
