@@ -13,6 +13,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTM_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
+# Every parameterised case is named by its suite's name generator, never by its index.
+if ctest --test-dir build -N | grep -E '/[0-9]+$'; then
+  echo "parameterised cases above have no names of their own" >&2
+  exit 1
+fi
+
 # The window-free parts and their tests, with Qt out of reach as on a machine without it; the
 # files past 4 GiB were written once above.
 cmake -S . -B build-noui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTM_WERROR=ON -DTM_BUILD_UI=OFF \

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
+
 namespace {
 
 struct ParseCase {
@@ -47,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{{"list", "--quiet", "f"}, false}, ParseCase{{"sets", "f", "g"}, false},
                     ParseCase{{"info", "a.wav", "b.wav"}, true}, ParseCase{{"info", "--json", "a.wav"}, true},
                     ParseCase{{"info"}, false}, ParseCase{{"info", "--json"}, false},
-                    ParseCase{{"info", "--quiet", "a.wav"}, false}, ParseCase{{"list", "--json", "f"}, false}));
+                    ParseCase{{"info", "--quiet", "a.wav"}, false}, ParseCase{{"list", "--json", "f"}, false}),
+    [](const testing::TestParamInfo<ParseCase>& test) {
+        std::string words;
+        for (const char* word : test.param.words) words += std::string(word) + " ";
+        return testsupport::CaseName(test.index, words);
+    });
 
 TEST(CommandLine, KeepsTheValuesOfASplit)
 {

@@ -9,6 +9,7 @@
 #include "cli/InfoCommand.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/BextBody.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/IxmlProbe.h"
 #include "tests/support/TempFolder.h"
@@ -32,7 +33,7 @@ struct JsonCase {
     std::string json;
 };
 
-// The expected JSON names a case in the test's name, instead of the bytes of the struct.
+// The expected JSON shows a case in failure messages, instead of the bytes of the struct.
 void PrintTo(const JsonCase& c, std::ostream* out)
 {
     *out << c.json;
@@ -45,18 +46,18 @@ TEST_P(JsonStrings, AreEscaped)
     EXPECT_EQ(JsonString(GetParam().text), GetParam().json);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsonStrings,
-                         testing::Values(JsonCase{"", "\"\""}, JsonCase{"MIX L", "\"MIX L\""},
-                                         JsonCase{"a\"b\\c", "\"a\\\"b\\\\c\""},
-                                         JsonCase{"tab\there\r\n", "\"tab\\there\\r\\n\""},
-                                         JsonCase{std::string("nul\0x", 5), "\"nul\\u0000x\""},
-                                         JsonCase{"\x1f\x7f", "\"\\u001f\\u007f\""},
-                                         JsonCase{"Gr\xC3\xBC\xC3\x9F"
-                                                  "e",
-                                                  "\"Gr\xC3\xBC\xC3\x9F"
-                                                  "e\""},
-                                         // A byte that starts no UTF-8 sequence is taken as Latin-1.
-                                         JsonCase{"caf\xE9", "\"caf\\u00e9\""}, JsonCase{"\xC3", "\"\\u00c3\""}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsonStrings,
+    testing::Values(JsonCase{"", "\"\""}, JsonCase{"MIX L", "\"MIX L\""}, JsonCase{"a\"b\\c", "\"a\\\"b\\\\c\""},
+                    JsonCase{"tab\there\r\n", "\"tab\\there\\r\\n\""},
+                    JsonCase{std::string("nul\0x", 5), "\"nul\\u0000x\""}, JsonCase{"\x1f\x7f", "\"\\u001f\\u007f\""},
+                    JsonCase{"Gr\xC3\xBC\xC3\x9F"
+                             "e",
+                             "\"Gr\xC3\xBC\xC3\x9F"
+                             "e\""},
+                    // A byte that starts no UTF-8 sequence is taken as Latin-1.
+                    JsonCase{"caf\xE9", "\"caf\\u00e9\""}, JsonCase{"\xC3", "\"\\u00c3\""}),
+    [](const testing::TestParamInfo<JsonCase>& test) { return testsupport::CaseName(test.index, test.param.text); });
 
 TEST(InfoCommand, PrintsFormatTimecodeNamesAndChunks)
 {
@@ -155,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "scene: Scene_1_2AG", "take: 001", "tape: WINFO", "note: Test 01 wavinfo",
                               "track 1: BOOM (channel index 3)", "chunk PAD  at 0x18F8, 124664 bytes"}},
                     RealCase{"wavinfo/metacorder/Sr001-2C-01_02.WAV",
-                             {"channels: 1", "track 1: Lav Georgie (channel index 2)"}}));
+                             {"channels: 1", "track 1: Lav Georgie (channel index 2)"}}),
+    [](const testing::TestParamInfo<RealCase>& test) { return testsupport::CaseName(test.index, test.param.file); });
 
 }  // namespace

@@ -52,7 +52,12 @@ TEST_P(PresentChannelsTest, LampsLightForExactlyTheChannelFilesThatExist)
 
 INSTANTIATE_TEST_SUITE_P(Sets, PresentChannelsTest,
                          testing::Values(std::vector<int>{1, 2, 4}, std::vector<int>{3}, std::vector<int>{2, 5},
-                                         std::vector<int>{8}, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+                                         std::vector<int>{8}, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}),
+                         [](const testing::TestParamInfo<std::vector<int>>& test) {
+                             std::string name = "Channels";
+                             for (const int channel : test.param) name += std::to_string(channel);
+                             return name;
+                         });
 
 // Four sets with distinct first letters and distinct channels, so a row's lamps name its set.
 class FourSetsTest : public MonoPageTest {

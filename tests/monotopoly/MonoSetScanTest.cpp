@@ -11,6 +11,7 @@
 #include "monotopoly/FindMonoStems.h"
 #include "monotopoly/ProbeChannels.h"
 #include "tests/platform/FolderFiles.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ void MakeEntries(const testsupport::TempFolder& folder, const std::vector<std::s
             PutFile(folder, name);
         }
     }
+}
+
+// A case's folder entries in one line, for its test name.
+std::string EntriesText(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (const std::string& entry : entries) text += entry + " ";
+    return text;
 }
 
 struct StemCase {
@@ -58,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StemCase{{"scene_4.wav/"}, {"scene"}},
                     // Only ASCII letters fold: U+00E8 and U+00C8 make two sets.
                     StemCase{{"Sz\xC3\xA8ne_1.wav", "SZ\xC3\x88NE_3.wav"}, {"Sz\xC3\xA8ne", "SZ\xC3\x88NE"}},
-                    StemCase{{}, {}}));
+                    StemCase{{}, {}}),
+    [](const testing::TestParamInfo<StemCase>& test) {
+        return testsupport::CaseName(test.index, EntriesText(test.param.entries));
+    });
 
 TEST(FindMonoStems, SetsOfOneNameInAnyCaseAreOneStemInTheCaseListedFirst)
 {
@@ -116,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ProbeCase{{"TAKE_2.WAV", "Take_7.Wav"}, {N, Y, N, N, N, N, Y, N}},
                     // Offered as a stem, but there is no take_3.wav.
                     ProbeCase{{"take_3b.wav", "take_9.wav", "take_12.wav", "other_1.wav"}, {N, N, N, N, N, N, N, N}},
-                    ProbeCase{{}, {N, N, N, N, N, N, N, N}}));
+                    ProbeCase{{}, {N, N, N, N, N, N, N, N}}),
+    [](const testing::TestParamInfo<ProbeCase>& test) {
+        return testsupport::CaseName(test.index, EntriesText(test.param.entries));
+    });
 
 TEST(ProbeChannels, StemTooLongForAPathFindsNothing)
 {

@@ -66,7 +66,10 @@ class FileBufferBySize : public testing::TestWithParam<std::size_t> {};
 INSTANTIATE_TEST_SUITE_P(AroundTheBuffer, FileBufferBySize,
                          testing::Values(std::size_t{0}, std::size_t{2047}, kFileBufferSize - 1,
                                          std::size_t{kFileBufferSize}, kFileBufferSize + 1, kFileBufferSize + 1000,
-                                         2 * kFileBufferSize + 3));
+                                         2 * kFileBufferSize + 3),
+                         [](const testing::TestParamInfo<std::size_t>& test) {
+                             return std::to_string(test.param) + "Bytes";
+                         });
 
 TEST_P(FileBufferBySize, WrittenBytesReadBackBeforeAndAfterClose)
 {

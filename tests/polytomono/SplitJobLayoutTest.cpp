@@ -98,7 +98,10 @@ TEST_P(FirstSampleOffset, PadChunkMovesTheFirstSampleTo32768WhenTheHeaderLeavesR
 
 INSTANTIATE_TEST_SUITE_P(HeaderLengths, FirstSampleOffset,
                          testing::Values(OffsetCase{2048, 30712, 32768}, OffsetCase{32760, 0, 32768},
-                                         OffsetCase{32764, -1, 32764}, OffsetCase{40000, -1, 40000}));
+                                         OffsetCase{32764, -1, 32764}, OffsetCase{40000, -1, 40000}),
+                         [](const testing::TestParamInfo<OffsetCase>& test) {
+                             return "SourceSamplesAt" + std::to_string(test.param.sourceFirstSample);
+                         });
 
 struct FormatCase {
     const char* name;
@@ -183,7 +186,10 @@ TEST_P(SampleData, IsZeroFilledToAMultipleOf2048Bytes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DataSizes, SampleData, testing::Values(DataSizeCase{4000, 1000}, DataSizeCase{4002, 1001}));
+INSTANTIATE_TEST_SUITE_P(DataSizes, SampleData, testing::Values(DataSizeCase{4000, 1000}, DataSizeCase{4002, 1001}),
+                         [](const testing::TestParamInfo<DataSizeCase>& test) {
+                             return std::to_string(test.param.dataBytes) + "Bytes";
+                         });
 
 struct HistoryCase {
     uint16_t bits;
@@ -224,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, CodingHistory,
                                          HistoryCase{24, 88200, false, "PCM\r\nmono\r24bit\r88.2kHz\r"},
                                          HistoryCase{24, 96000, false, "PCM\r\nmono\r24bit\r96kHz\r"},
                                          HistoryCase{16, 22050, false, "PCM\r\nmono\r16bit\r22kHz\r"},
-                                         HistoryCase{24, 48000, true, "PCM\r\nmono\r24bit\r48kHz\r"}));
+                                         HistoryCase{24, 48000, true, "PCM\r\nmono\r24bit\r48kHz\r"}),
+                         [](const testing::TestParamInfo<HistoryCase>& test) {
+                             return std::to_string(test.param.bits) + "Bit" + std::to_string(test.param.rate) + "Hz" +
+                                    (test.param.bextAfterData ? "BextAfterData" : "");
+                         });
 
 TEST(SplitLayout, BextOfAnotherSizeIsCopiedUnchanged)
 {

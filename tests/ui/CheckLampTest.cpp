@@ -74,7 +74,11 @@ TEST_P(CheckLampStateTest, PaintsTheBitmapOfItsState)
 
 INSTANTIATE_TEST_SUITE_P(States, CheckLampStateTest,
                          testing::Values(std::pair{0, IDB_LAMP_OFF}, std::pair{1, IDB_LAMP_ON},
-                                         std::pair{2, IDB_LAMP_ON}, std::pair{-1, IDB_LAMP_ON}));
+                                         std::pair{2, IDB_LAMP_ON}, std::pair{-1, IDB_LAMP_ON}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& test) {
+                             const int state = test.param.first;
+                             return state < 0 ? "StateMinus" + std::to_string(-state) : "State" + std::to_string(state);
+                         });
 
 TEST(CheckLampTest, ControlLargerThanTheLampKeepsItAtTheTopLeftCorner)
 {

@@ -485,7 +485,11 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ProgressScaleTest,
                                          BarCase{1000, 3000, 2000, 32767},
                                          BarCase{1000, 3000, 10, 0},  // below: the lower bound
                                          BarCase{0, 100, 500, 65535},  // above: the upper bound
-                                         BarCase{5, 5, 5, 0}));  // an empty range shows empty
+                                         BarCase{5, 5, 5, 0}),  // an empty range shows empty
+                         [](const testing::TestParamInfo<BarCase>& test) {
+                             return "From" + std::to_string(test.param.lower) + "To" +
+                                    std::to_string(test.param.upper) + "At" + std::to_string(test.param.position);
+                         });
 
 TEST(ProgressCtrlTest, PositionsThatLeaveTheShownValueAloneNeedNoUiThread)
 {

@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlacedControl{IDD_PROGRESS_DIALOG, IDC_BUTTON_CANCEL, {168, 80, 168 + 116, 80 + 20}},  // 96,49 66x12
         PlacedControl{IDD_POLYTOMONO_DIALOG, IDC_LIST_FILE, {21, 29, 21 + 431, 29 + 107}},  // 12,18 246x66
         PlacedControl{IDD_POLYTOMONO_DIALOG, IDC_EDIT_OUTFOLDER, {221, 371, 221 + 221, 371 + 20}},
-        PlacedControl{IDD_MONOTOPOLY_DIALOG, IDC_LAMP_CH1, {357, 49, 357 + 21, 49 + 20}}));
+        PlacedControl{IDD_MONOTOPOLY_DIALOG, IDC_LAMP_CH1, {357, 49, 357 + 21, 49 + 20}}),
+    [](const testing::TestParamInfo<PlacedControl>& test) {
+        return "Dialog" + std::to_string(test.param.templateId) + "Control" + std::to_string(test.param.controlId);
+    });
 
 TEST(TemplateGeometryTest, ClientAreaHasTheTemplateSizeInPixels)
 {
@@ -129,7 +132,10 @@ TEST_P(GroupBoxFrameTest, TitlesSitOnTheFrameLineAndNoControlTouchesAFrame)
     EXPECT_GT(boxes, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, GroupBoxFrameTest, testing::Values(IDD_POLYTOMONO_DIALOG, IDD_MONOTOPOLY_DIALOG));
+INSTANTIATE_TEST_SUITE_P(Templates, GroupBoxFrameTest, testing::Values(IDD_POLYTOMONO_DIALOG, IDD_MONOTOPOLY_DIALOG),
+                         [](const testing::TestParamInfo<UINT>& test) {
+                             return "Dialog" + std::to_string(test.param);
+                         });
 
 // What ends a modal About box (OK is its default push button), and with which result.
 struct EndingAction {
