@@ -132,11 +132,11 @@ int CWaveFile::WriteBext(uint16_t channels, uint16_t bitsPerSample, uint32_t sam
         return 0;
     }
     const platform::LocalTime now = platform::GetLocalTimeNow();
-    // Numbers without leading zeros; a text that fills its field gets no terminating zero.
+    // The EBU forms "yyyy-mm-dd" and "hh:mm:ss", which fill their fields: no terminating zero.
     char date[32];
     char time[32];
-    std::snprintf(date, sizeof date, "%d-%d-%d", now.year, now.month, now.day);
-    std::snprintf(time, sizeof time, "%d:%d:%d", now.hour, now.minute, now.second);
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.hour, now.minute, now.second);
     char history[kCodingHistorySize];
     FormatCodingHistory(history, channels, bitsPerSample, sampleRate);
     // Time reference low and high, version, then UMID and the reserved bytes.

@@ -104,7 +104,7 @@ TEST_F(ChunkWriters, BextHasTheFixedTextsAndReadsTheClockOnce)
     EXPECT_EQ(g_clockReads, 1);
 }
 
-TEST_F(ChunkWriters, BextDateAndTimeHaveNoLeadingZeros)
+TEST_F(ChunkWriters, BextDateAndTimeAreZeroPadded)
 {
     struct Case {
         platform::LocalTime now;
@@ -112,9 +112,9 @@ TEST_F(ChunkWriters, BextDateAndTimeHaveNoLeadingZeros)
         std::string time;
     };
     const Case cases[] = {
-        {{2007, 5, 1, 7, 3, 9}, "2007-5-1" + Zeros(2), "7:3:9" + Zeros(3)},
+        {{2007, 5, 1, 7, 3, 9}, "2007-05-01", "07:03:09"},
         {{2007, 12, 31, 23, 59, 59}, "2007-12-31", "23:59:59"},
-        {{2024, 1, 10, 0, 0, 0}, "2024-1-10" + Zeros(1), "0:0:0" + Zeros(3)},
+        {{2024, 1, 10, 0, 0, 0}, "2024-01-10", "00:00:00"},
     };
     for (const Case& c : cases) {
         g_now = c.now;
