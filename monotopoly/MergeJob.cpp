@@ -38,13 +38,18 @@ uint64_t FramesOf(const PolyFormat& format, uint64_t dataBytes)
     return (dataBytes + format.bytesPerSample - 1) / format.bytesPerSample;
 }
 
+uint32_t BlockAlignOf(const PolyFormat& format)
+{
+    return uint32_t{format.bytesPerSample} * format.channels;
+}
+
 // Bytes of the merged file as RIFF, so a merge a RIFF size cannot describe is written as RF64.
 uint64_t PlannedFileSize(const LeadChunks& chunks, int layout, const PolyFormat& format, uint64_t dataBytes)
 {
     const uint64_t samplesPerChannel = FramesOf(format, dataBytes);
     const uint64_t sampleBytes = samplesPerChannel * format.bytesPerSample * format.channels;
-    return FirstSampleAt(HeadBytes(chunks, layout), layout) + sampleBytes + BlockFillFor(sampleBytes) +
-           TailBytes(chunks, layout);
+    return FirstSampleAt(HeadBytes(chunks, layout), layout) + sampleBytes +
+           BlockFillFor(sampleBytes, BlockAlignOf(format)) + TailBytes(chunks, layout);
 }
 
 // One run of the merge: the request, the sinks, and what the checks find before the poly file is written.
@@ -155,7 +160,7 @@ private:
             return Failed(FileMessage(m_set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
         }
         }
-        if (!FinishDataChunk(m_out, dataPosition, lead.silence, m_form, FramesOf(m_format, dataBytes)) ||
+        if (!FinishDataChunk(m_out, dataPosition, lead.silence, m_form, BlockAlignOf(m_format)) ||
             !WriteTailChunks(m_set.Lead(), m_chunks, m_layout, m_out, buffer, m_cancel) ||
             !RewriteBextHistory(m_out, m_format) || m_out.HasWriteError()) {
             return Abandon();

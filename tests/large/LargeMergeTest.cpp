@@ -97,8 +97,9 @@ TEST_P(LargeMerge, OutputPast4GiBIsRf64WithTheLayoutsFirstSampleOffset)
     EXPECT_EQ(LE32At(head, 16), 28u);
     EXPECT_EQ(LE64At(head, 20), fileSize - 8);
     const uint64_t dataSize = LE64At(head, 28);
-    EXPECT_EQ(dataSize, (kFrames * 6 + 2047) / 2048 * 2048);
-    EXPECT_EQ(LE64At(head, 36), kFrames);
+    // Whole 2048-byte blocks of whole 6-byte frames; the sample count counts the fill's frames too.
+    EXPECT_EQ(dataSize, (kFrames * 6 + 6143) / 6144 * 6144);
+    EXPECT_EQ(LE64At(head, 36), dataSize / 6);
     EXPECT_EQ(TextAt(head, 48, 4), "bext") << "the layout follows the ds64 chunk";
     // The pad chunk ends where the data chunk's header begins, 8 bytes before the first sample.
     std::size_t position = 48;

@@ -87,18 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 300 frames * 4 channels * 2 bytes = 2400 bytes, rounded up to 4096.
         SampleCase{"Channels1And2And4", {1, 2, 4}, WaveFormat::Pcm(1, 16, 48000), 300, kTagPcm, 4, 4096},
-        SampleCase{"OnlyChannel3", {3}, WaveFormat::Pcm(1, 16, 48000), 100, kTagPcm, 3, 2048},
+        // Frames of 6 bytes: the fill reaches a multiple of both 2048 and 6.
+        SampleCase{"OnlyChannel3", {3}, WaveFormat::Pcm(1, 16, 48000), 100, kTagPcm, 3, 6144},
         // A lead data chunk of 1000 bytes: 2000 sample bytes and 48 zeros.
         SampleCase{"StereoOf1000Bytes", {1, 2}, WaveFormat::Pcm(1, 16, 48000), 500, kTagPcm, 2, 2048},
         SampleCase{"ExactlyTwoBlocks", {1, 2}, WaveFormat::Pcm(1, 16, 48000), 1024, kTagPcm, 2, 4096},
         // Blocks of 2046 bytes: the second block of each channel starts at frame 682.
-        SampleCase{"TwentyFourBitOverSeveralBlocks", {1, 2}, WaveFormat::Pcm(1, 24, 44100), 1500, kTagPcm, 2, 10240},
+        SampleCase{"TwentyFourBitOverSeveralBlocks", {1, 2}, WaveFormat::Pcm(1, 24, 44100), 1500, kTagPcm, 2, 12288},
         SampleCase{"Float", {1, 2}, WaveFormat::Float(1, 48000), 700, kTagFloat, 2, 6144},
-        SampleCase{"ExtensibleFloat", {1, 3}, WaveFormat::Extensible(1, 32, 96000, kTagFloat), 200, kTagFloat, 3, 4096},
-        SampleCase{"TwentyBitInThreeByteContainers", {1, 2}, TwentyBitInThreeBytes(), 400, kTagPcm, 2, 4096},
+        SampleCase{"ExtensibleFloat", {1, 3}, WaveFormat::Extensible(1, 32, 96000, kTagFloat), 200, kTagFloat, 3, 6144},
+        SampleCase{"TwentyBitInThreeByteContainers", {1, 2}, TwentyBitInThreeBytes(), 400, kTagPcm, 2, 6144},
         SampleCase{
             "EightChannelsOfEightBits", {1, 2, 3, 4, 5, 6, 7, 8}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 8, 4096},
-        SampleCase{"EightBitsWithSilentChannels", {2, 5}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 5, 2048},
+        SampleCase{"EightBitsWithSilentChannels", {2, 5}, WaveFormat::Pcm(1, 8, 48000), 300, kTagPcm, 5, 10240},
         // Wider sets of each common sample size, over several blocks, a silent channel among them.
         SampleCase{"EightChannelsOfTwentyFourBits",
                    {1, 2, 3, 4, 5, 6, 7, 8},
@@ -107,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                    kTagPcm,
                    8,
                    36864},
-        SampleCase{"SevenChannelsOfFloat", {1, 2, 3, 5, 6, 7}, WaveFormat::Float(1, 48000), 700, kTagFloat, 7, 20480},
+        SampleCase{"SevenChannelsOfFloat", {1, 2, 3, 5, 6, 7}, WaveFormat::Float(1, 48000), 700, kTagFloat, 7, 28672},
         SampleCase{
-            "SixChannelsOfSixteenBits", {1, 2, 3, 4, 5, 6}, WaveFormat::Pcm(1, 16, 48000), 1100, kTagPcm, 6, 14336}),
+            "SixChannelsOfSixteenBits", {1, 2, 3, 4, 5, 6}, WaveFormat::Pcm(1, 16, 48000), 1100, kTagPcm, 6, 18432}),
     CaseName());
 
 struct ProgressCase {

@@ -226,7 +226,7 @@ TEST(SplitErrors, TruncatedSourceIsSplitWithAWarning)
     const std::vector<uint8_t> mono = h.Mono("take", 2);
     const auto data = FindEntry(ChunksOf(mono), "data");
     ASSERT_TRUE(data.has_value());
-    EXPECT_EQ(data->size, 2048u);
+    EXPECT_EQ(data->size, 6144u) << "100 samples of 3 bytes, filled to whole samples and 2048-byte blocks";
     const auto first = mono.begin() + static_cast<std::ptrdiff_t>(data->position + 8);
     EXPECT_EQ(std::vector<uint8_t>(first, first + 300), ChannelPattern(format, 100, 1));
 }

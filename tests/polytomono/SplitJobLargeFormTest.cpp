@@ -104,7 +104,7 @@ TEST_P(SplitLargeForm, WritesRiffMonoFilesWithTheSourceChannels)
         const auto data = FindEntry(chunks, "data");
         ASSERT_TRUE(data);
         EXPECT_EQ(data->position, 32760u);
-        EXPECT_EQ(data->size, 2048u * 2);  // 700 samples of 3 bytes, zero-filled to 4096
+        EXPECT_EQ(data->size, 2048u * 3);  // 700 samples of 3 bytes, zero-filled to whole samples and blocks
         EXPECT_EQ(FindEntry(chunks, "iXML").has_value(), !lying) << "nothing follows samples that run to the end";
         EXPECT_EQ(mono.size() > 32768 + 2100, true);
         EXPECT_EQ(std::vector<uint8_t>(mono.begin() + 32768, mono.begin() + 32768 + 2100),
@@ -187,8 +187,8 @@ TEST(SplitRunsToEnd, DataSizeOfAllOnesTakesEveryWholeFrame)
                                 "file: 6300 bytes in 700 whole frames. Nothing after them was copied.");
     for (int channel = 1; channel <= 3; ++channel) {
         const std::vector<uint8_t> mono = h.Mono("take", channel);
-        ASSERT_EQ(mono.size(), 32768u + 4096u) << "the samples and their zero fill, nothing after";
-        EXPECT_EQ(testsupport::LE32At(mono, 32764), 4096u);
+        ASSERT_EQ(mono.size(), 32768u + 6144u) << "the samples and their zero fill, nothing after";
+        EXPECT_EQ(testsupport::LE32At(mono, 32764), 6144u);
         EXPECT_EQ(std::vector<uint8_t>(mono.begin() + 32768, mono.begin() + 32768 + 2100),
                   splittest::ChannelPattern(kFormat, kFrames, static_cast<uint16_t>(channel - 1)));
     }
