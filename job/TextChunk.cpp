@@ -2,12 +2,20 @@
 #include "job/TextChunk.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "job/SizeLimits.h"
+#include "wave/ByteOrder.h"
 
-int WriteTextChunk(CWaveFile& to, int kind, std::string_view body)
+int WriteBodyChunk(CWaveFile& to, const char id[4], std::string_view body)
 {
-    if (body.size() > 0xFFFFFFFFu || !to.WriteChunkHeader(kind, static_cast<uint32_t>(body.size()))) {
+    if (body.size() > 0xFFFFFFFFu) {
+        return 0;
+    }
+    uint8_t header[8];
+    std::memcpy(header, id, 4);
+    WriteLE32(header + 4, static_cast<uint32_t>(body.size()));
+    if (to.Write(header, sizeof header) != sizeof header) {
         return 0;
     }
     std::size_t done = 0;
@@ -22,4 +30,10 @@ int WriteTextChunk(CWaveFile& to, int kind, std::string_view body)
         return 0;
     }
     return 1;
+}
+
+int WriteTextChunk(CWaveFile& to, int kind, std::string_view body)
+{
+    const char* id = ChunkKindId(kind);
+    return id != nullptr && WriteBodyChunk(to, id, body);
 }

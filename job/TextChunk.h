@@ -5,6 +5,10 @@
 
 #include "wave/WaveFile.h"
 
+// Writes header (id, body size), body and a zero pad byte after an odd body at the current
+// position of to. 1 when everything was stored.
+int WriteBodyChunk(CWaveFile& to, const char id[4], std::string_view body);
+
 // Writes header (kind's ID, body size), body and a zero pad byte after an odd body at the
 // current position of to. 1 when everything was stored.
 int WriteTextChunk(CWaveFile& to, int kind, std::string_view body);

@@ -9,6 +9,7 @@
 #include "job/DataChunkEnd.h"
 #include "job/IxmlDocument.h"
 #include "job/IxmlSplitEdit.h"
+#include "job/MonoChannelMetadata.h"
 #include "job/OutputFile.h"
 #include "job/ProgressScale.h"
 #include "job/SizeLimits.h"
@@ -28,6 +29,11 @@ constexpr int64_t kPadRoomLimit = kFirstSampleOffset - kChunkHeaderSize;
 // nChannels, nSamplesPerSec, nAvgBytesPerSec and nBlockAlign, from fmt body byte 2 on.
 constexpr int64_t kFmtChannelsOffset = kChunkHeaderSize + 2;
 constexpr uint32_t kFmtPatchSize = 12;
+// dwChannelMask of a WAVE_FORMAT_EXTENSIBLE fmt body.
+constexpr uint32_t kExtensibleMaskOffset = 20;
+// The ADM track table of BW64 files: a few entries per channel.
+constexpr char kChnaId[] = "chna";
+constexpr uint32_t kMaxChnaBytes = 1u << 20;
 // Source blocks gathered between two checks that the source still holds them: about 1 MiB.
 constexpr uint32_t kSpanBlocks = 512;
 // How far ahead of the frame being gathered the next source bytes are asked for. One pass
@@ -151,7 +157,8 @@ private:
             trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
         }
         const bool large = m_large ||
-                           firstSample + sampleBytes + BlockFillFor(sampleBytes) + trailing > kLargestRiffFileSize;
+                           firstSample + sampleBytes + BlockFillFor(sampleBytes, m_format.bytesPerSample) + trailing >
+                               kLargestRiffFileSize;
         m_form = !large ? WaveForm::Riff : m_format.form == WaveForm::Bw64 ? WaveForm::Bw64 : WaveForm::Rf64;
     }
 
@@ -324,8 +331,7 @@ private:
 
     bool FillAndSizeData()
     {
-        return FinishDataChunk(m_mono, m_monoDataPosition, m_format.silence, m_form,
-                               m_sampleBytes / m_format.bytesPerSample) != 0;
+        return FinishDataChunk(m_mono, m_monoDataPosition, m_format.silence, m_form, m_format.bytesPerSample) != 0;
     }
 
     // Copies the chunks in [position, end) of the source one by one, so that each odd chunk gets
@@ -362,9 +368,9 @@ private:
                 return CopyRange(position, static_cast<uint64_t>(end - position));
             }
             NoteCopy(position, length);
-            std::string ixml;
-            if (IsChunkId(reinterpret_cast<const char*>(header), chunk_id::kIxml) && EditedIxml(position, &ixml)) {
-                if (!WriteTextChunk(m_mono, CK_IXML, ixml)) {
+            std::string edited;
+            if (EditedChunk(id, position, &edited)) {
+                if (!WriteBodyChunk(m_mono, id, edited)) {
                     return false;
                 }
             } else if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
@@ -384,12 +390,21 @@ private:
                CopyRange(position + kChunkHeaderSize, size) && ((size & 1u) == 0 || m_mono.WriteZeros(1) == 1);
     }
 
-    // The source's iXML with only this channel's track in its track list; false when it is to
-    // be copied as it stands (no track list, no track of this channel, or no well-formed text).
-    bool EditedIxml(int64_t position, std::string* edited)
+    // The body that the mono file gets in place of the source's chunk with ID id at position:
+    // the iXML with only this channel's track in its track list, the chna with only its
+    // track's entries. false when the chunk is to be copied as it stands (no track list, no
+    // track of this channel, or no well-formed text).
+    bool EditedChunk(const char* id, int64_t position, std::string* edited)
     {
-        std::string text;
-        return ReadChunkBody(m_source, position, kMaxIxmlBytes, &text) && EditIxmlForChannel(text, m_channel, edited);
+        std::string body;
+        if (IsChunkId(id, chunk_id::kIxml)) {
+            return ReadChunkBody(m_source, position, kMaxIxmlBytes, &body) &&
+                   EditIxmlForChannel(body, m_channel, edited);
+        }
+        if (IsChunkId(id, kChnaId)) {
+            return ReadChunkBody(m_source, position, kMaxChnaBytes, &body) && ChnaForChannel(body, m_channel, edited);
+        }
+        return false;
     }
 
     bool CopyTrailingChunks()
@@ -413,7 +428,23 @@ private:
         WriteLE32(fields + 2, m_format.sampleRate);
         WriteLE32(fields + 6, m_format.sampleRate * m_format.bytesPerSample);
         WriteLE16(fields + 10, m_format.bytesPerSample);
-        return WriteAt(m_monoFmtPosition + kFmtChannelsOffset, fields, sizeof fields);
+        return WriteAt(m_monoFmtPosition + kFmtChannelsOffset, fields, sizeof fields) && PatchSpeakerMask();
+    }
+
+    // An EXTENSIBLE mono file names its own channel's speaker, not the poly file's layout, which
+    // readers refuse with one channel.
+    bool PatchSpeakerMask()
+    {
+        uint8_t body[kExtensibleMaskOffset + 4];
+        if (m_format.formatTag != kFormatExtensible ||
+            m_source.Seek(m_format.fmtPosition, platform::kSeekBegin) != m_format.fmtPosition ||
+            m_source.Read(body, kChunkHeaderSize) != kChunkHeaderSize ||
+            ReadLE32(body + 4) < kExtensibleMaskOffset + 4 || m_source.Read(body, sizeof body) != sizeof body) {
+            return true;
+        }
+        uint8_t mask[4];
+        WriteLE32(mask, ChannelSpeakerBit(ReadLE32(body + kExtensibleMaskOffset), m_channel));
+        return WriteAt(m_monoFmtPosition + kChunkHeaderSize + kExtensibleMaskOffset, mask, sizeof mask);
     }
 
     bool RewriteCodingHistory()

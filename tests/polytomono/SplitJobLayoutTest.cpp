@@ -111,7 +111,8 @@ struct FormatCase {
 
 class MonoFormat : public testing::TestWithParam<FormatCase> {};
 
-// Everything ahead of the samples is the source's, but for three fmt fields and the RIFF size.
+// Everything ahead of the samples is the source's, but for three fmt fields (and an EXTENSIBLE
+// file's speaker mask) and the RIFF size.
 TEST_P(MonoFormat, HeaderIsTheSourcesWithOneChannelFields)
 {
     const FormatCase c = GetParam();
@@ -129,6 +130,9 @@ TEST_P(MonoFormat, HeaderIsTheSourcesWithOneChannelFields)
     PutLE16(expected, fmt + 10, 1);
     PutLE32(expected, fmt + 16, c.format.sampleRate * c.bytesPerSample);
     PutLE16(expected, fmt + 20, c.bytesPerSample);
+    if (c.format.formatTag == testsupport::kTagExtensible) {
+        PutLE32(expected, fmt + 8 + 20, 0x4);  // the third speaker of the source's mask
+    }
     EXPECT_EQ(Slice(mono, 0, headerLength), expected);
 
     const auto data = FindEntry(ChunksOf(mono), "data");
