@@ -119,12 +119,13 @@ std::string TruncationWarning(const char* path, uint64_t dataSize, uint64_t data
                                  " are in the file. Those that are there were converted.");
 }
 
-std::string RunsToEndWarning(const char* path, uint64_t dataBytes, uint64_t frames)
+std::string RunsToEndWarning(const char* path, bool sizeZero, uint64_t dataBytes, uint64_t frames)
 {
-    return FileMessage(path, "The data chunk's size field does not give the length of the samples (it holds "
-                             "0xFFFFFFFF, or the samples pass 4 GiB), so they were taken to run to the end of the "
-                             "file: " +
-                                 std::to_string(dataBytes) + " bytes in " + std::to_string(frames) +
+    const std::string why = sizeZero ? "The data chunk's size field says 0, but samples follow it"
+                                     : "The data chunk's size field does not give the length of the samples (it "
+                                       "holds 0xFFFFFFFF, or the samples pass 4 GiB)";
+    return FileMessage(path, why + ", so they were taken to run to the end of the file: " + std::to_string(dataBytes) +
+                                 " bytes in " + std::to_string(frames) +
                                  " whole frames. Nothing after them was copied.");
 }
 

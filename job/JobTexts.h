@@ -63,9 +63,10 @@ std::string FolderOpenFailureMessage(const char* path, int errorCode);
 // The warning for a source whose data chunk promises more bytes than the file holds.
 std::string TruncationWarning(const char* path, uint64_t dataSize, uint64_t dataBytes);
 
-// The warning for a plain RIFF source whose data size field holds 0xFFFFFFFF, or cannot reach
-// the end of a file past 4 GiB: its samples were taken to run to the end of the file.
-std::string RunsToEndWarning(const char* path, uint64_t dataBytes, uint64_t frames);
+// The warning for a source whose samples were taken to run to the end of the file: a plain RIFF
+// data size field that holds 0xFFFFFFFF or cannot reach the end of a file past 4 GiB, or
+// (sizeZero) a data size of 0 with samples behind it.
+std::string RunsToEndWarning(const char* path, bool sizeZero, uint64_t dataBytes, uint64_t frames);
 
 // Reasons that a source's header gives to refuse it.
 namespace source_text {

@@ -132,7 +132,8 @@ int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::
         *message = FileMessage(path, Missing(file, source_text::kNoData));
         return 0;
     }
-    format.runsToEnd = file.DataRunsToEnd() != 0;
+    format.samplesEnd = file.GetSamplesEnd();
+    format.runsToEnd = format.samplesEnd != SamplesEnd::AtSize;
     format.dataSize = file.GetChunkSize64(CK_DATA);
     format.dataStart = format.dataPosition + 8;
     const int64_t fileSize = file.GetSize64();

@@ -139,7 +139,8 @@ std::vector<std::string> LengthWarnings(const MonoSet& set)
         if (format.truncated && (index == set.leadIndex || format.dataBytes < length)) {
             warnings.push_back(TruncationWarning(path, format.dataSize, format.dataBytes));
         } else if (format.runsToEnd && (index == set.leadIndex || format.dataBytes <= length)) {
-            warnings.push_back(RunsToEndWarning(path, format.dataBytes, format.dataBytes / format.bytesPerSample));
+            warnings.push_back(RunsToEndWarning(path, format.samplesEnd == SamplesEnd::SizeZero, format.dataBytes,
+                                                format.dataBytes / format.bytesPerSample));
         } else if (format.dataBytes < length) {
             warnings.push_back(FileMessage(path, merge_text::ShorterThanLead(format.dataBytes, length)));
         } else if (format.dataBytes > length) {

@@ -12,6 +12,7 @@
 #include "job/MonoPath.h"
 #include "job/OutputFile.h"
 #include "job/SourceFormat.h"
+#include "job/SplitSource.h"
 #include "job/StemCheck.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
@@ -23,9 +24,6 @@
 #include "wave/WaveFile.h"
 
 namespace {
-
-// The row masks are 16 bits wide: channels beyond 16 are never written.
-constexpr int kMaskChannels = 16;
 
 using PathBuffer = char[platform::kMaxPath + 1];
 
@@ -68,7 +66,7 @@ private:
     JobOutcome ClearExisting(const SplitRow& row, const char* subfolder, const char* stem)
     {
         std::vector<std::string> existing;
-        for (int channel = 1; channel <= kMaskChannels; ++channel) {
+        for (int channel = 1; channel <= kSplitMaskChannels; ++channel) {
             if ((row.selectedMask & (1u << (channel - 1))) == 0) {
                 continue;
             }
@@ -165,15 +163,8 @@ private:
             return written;
         }
         m_statusLine2->SetText(FinishStatus(stem).c_str());
-        if (format.truncated) {
-            m_report(TruncationWarning(sourcePath, format.dataSize, format.dataBytes));
-        } else if (format.runsToEnd) {
-            const uint64_t frameSize = uint64_t{format.channels} * format.bytesPerSample;
-            m_report(RunsToEndWarning(sourcePath, format.dataBytes, format.dataBytes / frameSize));
-        }
-        // The rows' masks cannot select the channels past 16; the user must hear of them.
-        if (format.channels > kMaskChannels) {
-            m_report(FileMessage(sourcePath, split_text::TooManyChannels(format.channels)));
+        for (const std::string& warning : SplitWarnings(sourcePath, format)) {
+            m_report(warning);
         }
         return {};
     }
@@ -203,7 +194,7 @@ private:
             return Fail(FileMessage(subfolder, split_text::kFolderBusy));
         }
         // A killed run's temporary files of this set go now that the set is ours.
-        for (int channel = 1; channel <= kMaskChannels; ++channel) {
+        for (int channel = 1; channel <= kSplitMaskChannels; ++channel) {
             if (!COutputFile::RemoveLeftovers(m_stemFolder.Get(), MonoFileName(stem, channel).c_str())) {
                 m_stemFolder.Reset();
                 return Fail(FileMessage(subfolder, split_text::kFolderBusy));
@@ -235,14 +226,9 @@ private:
             return Fail(DescribeOpenFailure(sourcePath, errno));
         }
         std::string message;
-        if (!ReadSourceFormat(m_source, sourcePath, format, &message, SourceUse::Split)) {
+        if (!ReadSplitSource(m_source, sourcePath, format, &message)) {
             m_source.Close();
             return Fail(message);
-        }
-        const uint32_t frameSize = static_cast<uint32_t>(format->channels) * format->bytesPerSample;
-        if (frameSize > kBlockSize) {
-            m_source.Close();
-            return Fail(FileMessage(sourcePath, split_text::FrameTooLarge(frameSize)));
         }
         return {};
     }
@@ -251,7 +237,7 @@ private:
     JobOutcome WriteChannels(const SplitRow& row, const char* sourcePath, const SourceFormat& format,
                              platform::CMappedFile& samples, const char* subfolder, const char* stem)
     {
-        const int channels = std::min<int>(format.channels, kMaskChannels);
+        const int channels = std::min<int>(format.channels, kSplitMaskChannels);
         for (int index = 0; index < channels; ++index) {
             if ((row.selectedMask & (1u << index)) == 0) {
                 continue;

@@ -12,14 +12,50 @@ bool IsPrintableChunkId(const uint8_t id[4])
     return printable(id[0]) && printable(id[1]) && printable(id[2]) && printable(id[3]);
 }
 
+int ChunkHeaderStandsAt(platform::FileHandle file, int64_t position, int64_t fileSize)
+{
+    uint8_t header[8] = {};
+    if (platform::FileReadAt(file, position, header, 8) != 8 || !IsPrintableChunkId(header)) {
+        return 0;
+    }
+    // A data chunk may claim more than the file holds (a take cut short) and is a header all the same.
+    return IsChunkId(reinterpret_cast<const char*>(header), chunk_id::kData) ||
+           position + 8 + int64_t{ReadLE32(header + 4)} <= fileSize;
+}
+
 int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint64_t size)
 {
     const int64_t end = idPosition + 8 + static_cast<int64_t>(size);
     if ((size & 1u) == 0) {
         return end;
     }
-    uint8_t next[4] = {};
-    return platform::FileReadAt(file, end, next, 4) == 4 && IsPrintableChunkId(next) ? end : end + 1;
+    // The pad byte can be anything, a space or a letter too, so the next header is looked for
+    // behind it first; only where none stands there but one stands right at the end of the
+    // chunk did the writer leave the pad out.
+    const int64_t fileSize = platform::FileSize(file);
+    if (!ChunkHeaderStandsAt(file, end + 1, fileSize) && ChunkHeaderStandsAt(file, end, fileSize)) {
+        return end;
+    }
+    return end + 1;
+}
+
+uint64_t ChunkLengthIn(platform::FileHandle file, const LargeSizes& sizes, const char id[4], int64_t position,
+                       uint32_t field)
+{
+    const uint64_t length = sizes.SizeOf(id, position, field);
+    return length == 0 && EmptyDataRunsToEnd(file, sizes, id, position) ? ToEndOfFile(sizes, position) : length;
+}
+
+int EmptyDataRunsToEnd(platform::FileHandle file, const LargeSizes& sizes, const char id[4], int64_t position)
+{
+    // A recorder that lost power leaves the size it wrote at the start: 0, with the samples behind it.
+    return IsChunkId(id, chunk_id::kData) && sizes.fileSize > position + 8 &&
+           !ChunkHeaderStandsAt(file, position + 8, sizes.fileSize);
+}
+
+uint64_t ToEndOfFile(const LargeSizes& sizes, int64_t position)
+{
+    return sizes.fileSize > position + 8 ? static_cast<uint64_t>(sizes.fileSize - (position + 8)) : 0;
 }
 
 ChunkWalk::ChunkWalk(platform::FileHandle file, const LargeSizes* sizes, const std::atomic<int32_t>* cancel)
@@ -94,7 +130,8 @@ int ChunkWalk::Next(ChunkHeader* header)
         return 1;
     }
     header->kind = HeaderKind::Chunk;
-    header->length = m_pSizes != nullptr ? m_pSizes->SizeOf(header->id, position, header->size) : header->size;
+    header->length = m_pSizes != nullptr ? ChunkLengthIn(m_hFile, *m_pSizes, header->id, position, header->size)
+                                         : header->size;
     m_nextPosition = ChunkEndIn(m_hFile, position, header->length);
     // A sub-chunk whose size runs past its list ends with the list, so one broken label does
     // not hide the chunks behind the list.

@@ -56,11 +56,27 @@ bool IsPrintableChunkId(const uint8_t id[4]);
 // form type "adtl": lists of other kinds (INFO) are chunks of no kind of ours.
 int HeaderMatches(const ChunkHeader& header, const char id[4]);
 
+// 1 when a chunk header stands at position: four printable ID bytes and a size that fits in
+// a file of fileSize bytes, or the data chunk's ID, whatever its size says.
+int ChunkHeaderStandsAt(platform::FileHandle file, int64_t position, int64_t fileSize);
+
 // Where the chunk after the one whose ID lies at idPosition begins: ID, size field and body,
-// and the pad byte after an odd size, unless the writer left it out: the four bytes where the
-// pad should be are no pad but the next chunk's ID (IsPrintableChunkId).
-// Moves the file position.
+// and the pad byte after an odd size, unless the writer left it out: no chunk header stands
+// behind the pad byte, but one stands where the pad should be. Moves the file position.
 int64_t ChunkEndIn(platform::FileHandle file, int64_t idPosition, uint64_t size);
+
+// The body size that the walk steps over for the chunk whose ID id lies at position and whose
+// size field holds field: LargeSizes::SizeOf, and for a data chunk whose size says 0 but is
+// followed by bytes that are no chunk header (EmptyDataRunsToEnd), the bytes to the end.
+uint64_t ChunkLengthIn(platform::FileHandle file, const LargeSizes& sizes, const char id[4], int64_t position,
+                       uint32_t field);
+
+// 1 when the chunk at position is a data chunk that, if its size is 0, is taken to run to the
+// end of the file: bytes follow its header, and they are no chunk header.
+int EmptyDataRunsToEnd(platform::FileHandle file, const LargeSizes& sizes, const char id[4], int64_t position);
+
+// The bytes from the body of the chunk at position to the end of the file; 0 when there are none.
+uint64_t ToEndOfFile(const LargeSizes& sizes, int64_t position);
 
 // Position of the first chunk with this ID in walk order; 0 when the walk finds none.
 int LocateChunk(platform::FileHandle file, const char id[4], int64_t* position, const LargeSizes* sizes = nullptr);

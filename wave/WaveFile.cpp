@@ -224,14 +224,29 @@ const LargeSizes& CWaveFile::GetLargeSizes() const
     return m_sizes;
 }
 
-int CWaveFile::DataRunsToEnd()
+SamplesEnd CWaveFile::GetSamplesEnd()
 {
     if (!SeekChunk(CK_DATA, 4)) {
-        return 0;
+        return SamplesEnd::AtSize;
     }
     uint8_t size[4] = {};
     Read(size, 4);
-    return m_sizes.RunsToEnd(chunk_id::kData, m_chunkPos[ChunkKindIndex(CK_DATA)], ReadLE32(size)) ? 1 : 0;
+    const int64_t position = m_chunkPos[ChunkKindIndex(CK_DATA)];
+    const uint32_t field = ReadLE32(size);
+    SamplesEnd end = SamplesEnd::AtSize;
+    if (m_sizes.RunsToEnd(chunk_id::kData, position, field)) {
+        end = SamplesEnd::SizeUnknown;
+    } else if (m_sizes.SizeOf(chunk_id::kData, position, field) == 0 &&
+               EmptyDataRunsToEnd(m_hFile, m_sizes, chunk_id::kData, position)) {
+        end = SamplesEnd::SizeZero;
+    }
+    Seek(position + 8, platform::kSeekBegin);
+    return end;
+}
+
+int CWaveFile::DataRunsToEnd()
+{
+    return GetSamplesEnd() != SamplesEnd::AtSize ? 1 : 0;
 }
 
 int CWaveFile::FindChunkIn(platform::FileHandle file, const char id[4], int32_t offset)
@@ -295,7 +310,9 @@ uint64_t CWaveFile::GetChunkSize64(int kind)
     if (index < 0 || m_chunkPos[index] < 0) {
         return field;
     }
-    return m_sizes.SizeOf(ChunkKindId(kind), m_chunkPos[index], field);
+    const uint64_t length = ChunkLengthIn(m_hFile, m_sizes, ChunkKindId(kind), m_chunkPos[index], field);
+    Seek(m_chunkPos[index] + 8, platform::kSeekBegin);
+    return length;
 }
 
 int CWaveFile::SetChunkSize(int kind, uint32_t size)

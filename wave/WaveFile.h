@@ -13,6 +13,9 @@ namespace platform {
 class CMappedFile;
 }
 
+// Where a data chunk's samples end (CWaveFile::GetSamplesEnd).
+enum class SamplesEnd { AtSize, SizeUnknown, SizeZero };
+
 struct ForeignChunk {
     char id[4];
     uint32_t size;  // the chunk's size field as found
@@ -59,8 +62,8 @@ public:
     void ResetChunkTable();
     uint32_t GetChunkSize(int kind);
     // The chunk's real body size: the ds64 value where an RF64/BW64 size field holds 0xFFFFFFFF,
-    // the bytes to the end of the file for the data chunk of a plain RIFF file whose size field
-    // cannot say (DataRunsToEnd), else the size field. The file stands on the first body byte.
+    // the bytes to the end of the file for a data chunk whose samples run there (GetSamplesEnd),
+    // else the size field. The file stands on the first body byte.
     uint64_t GetChunkSize64(int kind);
     int SetChunkSize(int kind, uint32_t size);
     // 0 also when fewer than the 16 bytes that hold the three fields are in the file.
@@ -80,8 +83,12 @@ public:
     WaveForm GetForm() const;
     int HasDs64() const;
     const LargeSizes& GetLargeSizes() const;
-    // 1 when the data chunk of a plain RIFF file holds 0xFFFFFFFF, or a size that cannot reach the
-    // end of a file past 4 GiB: its samples are then taken to run to the end of the file.
+    // Where the samples of the data chunk end: at its size, or at the end of the file because the
+    // size cannot say (a plain RIFF field of 0xFFFFFFFF, or one that cannot reach the end of a
+    // file past 4 GiB) or says 0 with bytes behind it that are no chunk header. The file stands
+    // on the data chunk's first body byte (at its end when there is none).
+    SamplesEnd GetSamplesEnd();
+    // 1 when GetSamplesEnd takes the samples to the end of the file.
     int DataRunsToEnd();
     // Full size of the open file in bytes (64 bits); 0 when none is open.
     int64_t GetSize64();

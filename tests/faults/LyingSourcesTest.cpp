@@ -60,11 +60,12 @@ std::vector<LyingCase> Cases()
 {
     const auto failed = [](const char* reason) { return Expected{JobResult::Failed, reason}; };
     const Expected truncated{JobResult::Completed, "shorter than its header says"};
+    const Expected sizeZero{JobResult::Completed, "size field says 0, but samples follow it"};
     return {
         {"DataSizePastTheEnd", Pcm16, [](const WaveFormat& f) { return Plain(f).StatedSize(1 << 20); }, truncated,
          truncated},
-        // The samples behind a data size of 0 are no samples; the split carries them as trailing bytes.
-        {"DataSizeZero", Pcm16, [](const WaveFormat& f) { return Plain(f).StatedSize(0); }, kClean, kClean},
+        // A recorder that lost power leaves a data size of 0: the samples behind it run to the end.
+        {"DataSizeZero", Pcm16, [](const WaveFormat& f) { return Plain(f).StatedSize(0); }, sizeZero, sizeZero},
         {"OddSizesWithoutPadBytes", [](uint16_t channels) { return WaveFormat::Pcm(channels, 8, 8000); },
          [](const WaveFormat& f) {
              return WaveBuilder()

@@ -195,3 +195,60 @@ TEST(SplitRunsToEnd, DataSizeOfAllOnesTakesEveryWholeFrame)
 }
 
 }  // namespace
+
+namespace {
+
+struct SizeZeroCase {
+    const char* name;
+    testsupport::WaveBuilder wave;
+};
+
+// A data size of 0 with the samples behind it, as a recorder that lost power leaves it (in the
+// field, or in an RF64 file's ds64 chunk): every whole frame to the end, and a warning.
+TEST(SplitRunsToEnd, DataSizeZeroWithSamplesBehindTakesEveryFrame)
+{
+    Ds64Options emptyDs64;
+    emptyDs64.dataSize = 0;
+    const SizeZeroCase cases[] = {
+        {"SizeField", WaveBuilder().Fmt(kFormat).DataFrames(kFrames).StatedSize(0)},
+        {"Rf64Ds64", WaveBuilder().Ds64(emptyDs64).Fmt(kFormat).DataFrames(kFrames)},
+    };
+    for (const SizeZeroCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitHarness h;
+        const std::string path = h.Source("take.wav", c.wave);
+        const JobOutcome outcome = h.Split(path, 0x7);
+        ASSERT_EQ(outcome.result, JobResult::Completed) << outcome.message;
+        ASSERT_EQ(h.reports.size(), 1u);
+        EXPECT_EQ(h.reports[0], path + "\r\n\r\nThe data chunk's size field says 0, but samples follow it, so they "
+                                       "were taken to run to the end of the file: 6300 bytes in 700 whole frames. "
+                                       "Nothing after them was copied.");
+        for (int channel = 1; channel <= 3; ++channel) {
+            const std::vector<uint8_t> mono = h.Mono("take", channel);
+            ASSERT_EQ(mono.size(), 32768u + 4096u);
+            EXPECT_EQ(std::vector<uint8_t>(mono.begin() + 32768, mono.begin() + 32768 + 2100),
+                      splittest::ChannelPattern(kFormat, kFrames, static_cast<uint16_t>(channel - 1)));
+        }
+    }
+}
+
+// A data chunk that really is empty, with chunks behind it: empty mono files that carry them.
+TEST(SplitRunsToEnd, EmptyDataChunkWithChunksBehindStaysEmpty)
+{
+    SplitHarness h;
+    const std::string path = h.Source("take.wav",
+                                      WaveBuilder().Fmt(kFormat).Data({}).Chunk("umid", std::vector<uint8_t>(24, 7)));
+    const JobOutcome outcome = h.Split(path, 0x1);
+    ASSERT_EQ(outcome.result, JobResult::Completed) << outcome.message;
+    EXPECT_TRUE(h.reports.empty());
+    const std::vector<splittest::ChunkEntry> chunks = ChunksOf(h.Mono("take", 1));
+    const auto data = FindEntry(chunks, "data");
+    const auto umid = FindEntry(chunks, "umid");
+    ASSERT_TRUE(data.has_value());
+    ASSERT_TRUE(umid.has_value());
+    EXPECT_EQ(data->size, 0u);
+    EXPECT_EQ(umid->position, data->position + 8);
+    EXPECT_EQ(umid->size, 24u);
+}
+
+}  // namespace

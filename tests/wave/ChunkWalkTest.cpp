@@ -62,6 +62,30 @@ const WalkCase kWalkCases[] = {
     {"OddChunkWithNonZeroPadByte",
      [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).Chunk("odd ", Body(3)).PadByte(0xFF).DataFrames(4); },
      CK_DATA, [](const WaveBuilder& w) { return First(w, "data"); }},
+    // A pad byte that reads as the first byte of an ID: the header behind it is what counts.
+    {"OddChunkWithSpacePadByte",
+     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).Chunk("odd ", Body(3)).PadByte(0x20).DataFrames(4); },
+     CK_DATA, [](const WaveBuilder& w) { return First(w, "data"); }},
+    {"OddChunkWithLetterPadByte",
+     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).Chunk("odd ", Body(3)).PadByte('c').DataFrames(4); },
+     CK_DATA, [](const WaveBuilder& w) { return First(w, "data"); }},
+    {"OddIxmlWithSpacePadThenBext",
+     [] {
+         return WaveBuilder()
+             .Fmt(WaveFormat::Pcm(1, 16, 48000))
+             .DataFrames(2)
+             .Chunk("iXML", BytesOf("<BWFXML/>"))
+             .PadByte(' ')
+             .Chunk("bext", Body(602));
+     },
+     CK_BEXT, [](const WaveBuilder& w) { return First(w, "bext"); }},
+    // A data size of 0 with samples behind it: they run to the end, so nothing is found behind them.
+    {"DataSizeZeroRunsToTheEnd",
+     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(8).StatedSize(0).Chunk("iXML", Body(8)); },
+     CK_IXML, [](const WaveBuilder&) { return int64_t{-1}; }},
+    {"EmptyDataChunkWithChunksBehindStaysEmpty",
+     [] { return WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).Data({}).Chunk("iXML", Body(8)); }, CK_IXML,
+     [](const WaveBuilder& w) { return First(w, "iXML"); }},
     {"OddDataWithPadThenIxml",
      [] { return WaveBuilder().Fmt(WaveFormat::Pcm(1, 24, 48000)).DataFrames(3).Chunk("iXML", BytesOf("<BWFXML/>")); },
      CK_IXML, [](const WaveBuilder& w) { return First(w, "iXML"); }},

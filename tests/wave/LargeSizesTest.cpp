@@ -97,6 +97,37 @@ TEST(PlainRiffSizes, DataOfAllOnesRunsToTheEndOfTheFile)
     EXPECT_EQ(sized.file.GetChunkSize64(CK_DATA), 400u);
 }
 
+// A data size of 0 (or an RF64 ds64 data size of 0) with bytes behind it that are no chunk header:
+// a recorder lost power before it wrote the size, and the samples run to the end. An empty data
+// chunk with a chunk behind it, or at the end of the file, stays empty.
+TEST(DataSizeZero, RunsToTheEndOnlyWhenNoChunkHeaderFollows)
+{
+    struct Case {
+        const char* name;
+        WaveBuilder wave;
+        SamplesEnd end;
+        uint64_t length;
+    };
+    Ds64Options emptyDs64;
+    emptyDs64.dataSize = 0;
+    const Case cases[] = {
+        {"SamplesBehind", WaveBuilder().Fmt(kStereo16).DataFrames(100).StatedSize(0), SamplesEnd::SizeZero, 400},
+        {"ZerosBehind", WaveBuilder().Fmt(kStereo16).Data({}).Raw(std::vector<uint8_t>(64)), SamplesEnd::SizeZero, 64},
+        {"Rf64Ds64SizeZero", WaveBuilder().Ds64(emptyDs64).Fmt(kStereo16).DataFrames(100), SamplesEnd::SizeZero, 400},
+        {"ChunkBehind", WaveBuilder().Fmt(kStereo16).Data({}).Chunk("LIST", BytesOfText("INFOIENG")),
+         SamplesEnd::AtSize, 0},
+        {"DataChunkBehind", WaveBuilder().Fmt(kStereo16).Data({}).DataFrames(10), SamplesEnd::AtSize, 0},
+        {"NothingBehind", WaveBuilder().Fmt(kStereo16).Data({}), SamplesEnd::AtSize, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedWave opened(c.wave);
+        EXPECT_EQ(opened.file.GetSamplesEnd(), c.end);
+        EXPECT_EQ(opened.file.GetChunkSize64(CK_DATA), c.length);
+        EXPECT_EQ(opened.file.Tell(), c.wave.PositionOf("data") + 8);
+    }
+}
+
 // A plain RIFF file past 4 GiB whose data chunk is last and whose size field kept only the low 32
 // bits of its size (a pad byte after an odd size allowed): the samples run to the end. A field
 // that is right (a chunk follows the samples) is taken as it stands. The files are sparse.
