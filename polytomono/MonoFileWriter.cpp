@@ -17,6 +17,7 @@
 #include "platform/MappedFile.h"
 #include "wave/ByteOrder.h"
 #include "wave/ChunkBody.h"
+#include "wave/ChunkWalk.h"
 
 namespace {
 
@@ -336,7 +337,9 @@ private:
 
     // Copies the chunks in [position, end) of the source one by one, so that each odd chunk gets
     // the pad byte that some writers leave out. What is not a whole chunk (a chunk cut off by
-    // the end, a few stray bytes) is copied as it stands.
+    // the end, a few stray bytes) is copied as it stands, and so is everything from bytes that
+    // are no chunk ID on (zeros, noise), where the chunk walk ends too: in one copy, not chunk
+    // by chunk.
     bool CopyChunks(int64_t position, int64_t end)
     {
         while (position < end) {
@@ -348,6 +351,9 @@ private:
             const bool whole = end - position >= kChunkHeaderSize &&
                                m_source.Seek(position, platform::kSeekBegin) == position &&
                                m_source.Read(header, kChunkHeaderSize) == kChunkHeaderSize;
+            if (whole && !IsPrintableChunkId(header)) {
+                return CopyRange(position, static_cast<uint64_t>(end - position));
+            }
             const uint32_t size = whole ? ReadLE32(header + 4) : 0;
             const char* id = reinterpret_cast<char*>(header);
             if (whole && SourceIsLarge() && IsChunkId(id, chunk_id::kDs64)) {
