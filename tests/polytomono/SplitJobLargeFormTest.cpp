@@ -225,7 +225,7 @@ TEST(SplitRunsToEnd, DataSizeZeroWithSamplesBehindTakesEveryFrame)
                                        "Nothing after them was copied.");
         for (int channel = 1; channel <= 3; ++channel) {
             const std::vector<uint8_t> mono = h.Mono("take", channel);
-            ASSERT_EQ(mono.size(), 32768u + 4096u);
+            ASSERT_EQ(mono.size(), 32768u + 6144u) << "the samples and their fill to whole blocks and frames";
             EXPECT_EQ(std::vector<uint8_t>(mono.begin() + 32768, mono.begin() + 32768 + 2100),
                       splittest::ChannelPattern(kFormat, kFrames, static_cast<uint16_t>(channel - 1)));
         }
