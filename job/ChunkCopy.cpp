@@ -45,20 +45,9 @@ int CopyChunkAt(CWaveFile& from, int64_t idPosition, CWaveFile& to, uint8_t* buf
     if (to.Write(header, 8) != 8) {
         return 0;
     }
-    const uint64_t copied = CopyBytes(from, to, size, buffer);
-    if (to.HasWriteError()) {
+    // A body that could not be read whole is no chunk to pass on: zeros would stand in for it.
+    if (CopyBytes(from, to, size, buffer) != size) {
         return 0;
     }
-    uint64_t missing = size - copied;
-    if (size & 1u) {
-        ++missing;
-    }
-    while (missing > 0) {
-        const auto block = static_cast<uint32_t>(std::min<uint64_t>(missing, kBlockSize));
-        if (to.WriteZeros(block) != block) {
-            return 0;
-        }
-        missing -= block;
-    }
-    return 1;
+    return (size & 1u) == 0 || to.WriteZeros(1) == 1;
 }

@@ -17,5 +17,6 @@ uint32_t HeldChunkSize(CWaveFile& file, int64_t idPosition, uint32_t size);
 // Copies the chunk whose ID lies at idPosition in from (ID, size field, body) to the
 // current position of to, and adds a zero pad byte after an odd size so the copy stays
 // walkable. A chunk cut off by the end of its file is copied as far as it goes, with a
-// size field that says so. Returns 1 when everything was stored.
+// size field that says so. Returns 1 when everything was stored; 0 also when the body could
+// not be read whole (a failed read, a file cut short meanwhile).
 int CopyChunkAt(CWaveFile& from, int64_t idPosition, CWaveFile& to, uint8_t* buffer);

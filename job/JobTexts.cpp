@@ -96,10 +96,15 @@ std::string WriteFailureMessage(const char* path, int errorCode)
     return FileMessage(path, "The file could not be written: " + reason + ". It has been removed.");
 }
 
-std::string ReadFailureMessage(const char* path, int64_t offset, int errorCode)
+std::string ReadFailureReason(int64_t offset, int errorCode)
 {
     const std::string reason = errorCode != 0 ? std::string(": ") + std::strerror(errorCode) : std::string();
-    return FileMessage(path, "The file could not be read at offset " + HexOffset(offset) + reason + ".");
+    return "The file could not be read at offset " + HexOffset(offset) + reason + ".";
+}
+
+std::string ReadFailureMessage(const char* path, int64_t offset, int errorCode)
+{
+    return FileMessage(path, ReadFailureReason(offset, errorCode));
 }
 
 std::string FolderFailureMessage(const char* path, int errorCode)

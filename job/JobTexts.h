@@ -53,6 +53,7 @@ std::string WriteFailureMessage(const char* path, int errorCode);
 // A source read that delivered less than the file promised, or (errorCode, an errno value) that
 // the system refused at offset. 0: no reason is known (a read through a memory map).
 std::string ReadFailureMessage(const char* path, int64_t offset, int errorCode = 0);
+std::string ReadFailureReason(int64_t offset, int errorCode);
 
 // A folder of the output that could not be made.
 std::string FolderFailureMessage(const char* path, int errorCode);

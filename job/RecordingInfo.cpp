@@ -162,6 +162,12 @@ int ReadRecordingInfo(const char* path, RecordingInfo* info)
     if (const ChunkListEntry* ixml = FindListedChunk(listing, chunk_id::kIxml)) {
         ReadIxml(file, *ixml, info);
     }
+    // What the reads gave before one failed is no account of the file: only the failure is.
+    if (file.HasReadError()) {
+        *info = RecordingInfo();
+        info->problem = ReadFailureReason(file.ReadErrorPosition(), file.ReadErrorCode());
+        return 0;
+    }
     file.Close();
     FillFromDescription(info);
     if (info->hasTimeReference) {

@@ -57,9 +57,7 @@ bool IsReadableLargeWave(CWaveFile& file)
            IsChunkId(reinterpret_cast<char*>(formType), chunk_id::kWave);
 }
 
-}  // namespace
-
-int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message, SourceUse use)
+int ReadFormatAndExtent(CWaveFile& file, const char* path, SourceFormat* out, std::string* message, SourceUse use)
 {
     SourceFormat format;
     format.form = file.GetForm();
@@ -148,6 +146,24 @@ int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::
     format.fmtAfterData = format.fmtPosition > format.dataPosition;
     *out = format;
     return 1;
+}
+
+}  // namespace
+
+int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message, SourceUse use)
+{
+    const int read = ReadFormatAndExtent(file, path, out, message, use);
+    // A walk that a failed read ended finds no chunk; the failed read is the reason.
+    if (file.HasReadError()) {
+        *message = ReadErrorMessage(file, path);
+        return 0;
+    }
+    return read;
+}
+
+std::string ReadErrorMessage(const CWaveFile& file, const char* path)
+{
+    return ReadFailureMessage(path, file.ReadErrorPosition(), file.ReadErrorCode());
 }
 
 std::string OpenFailureReason(const char* path, int errorCode)

@@ -43,8 +43,13 @@ enum class SourceUse { Any, Split };
 // Reads the format and the data extent of an open source. Returns 1 when the file is a
 // RIFF/WAVE file (or an RF64 or BW64 one with its ds64 chunk) with a usable fmt and data chunk,
 // else 0 with a message for the user.
+// A read that failed meanwhile is the message, whatever the reads found.
 int ReadSourceFormat(CWaveFile& file, const char* path, SourceFormat* out, std::string* message,
                      SourceUse use = SourceUse::Any);
+
+// The message for a file whose read failed (HasReadError): path, the offset where the failed
+// read began and the system's reason.
+std::string ReadErrorMessage(const CWaveFile& file, const char* path);
 
 // Why OpenRead refused path, from the errno it left: the reason alone, without the path.
 std::string OpenFailureReason(const char* path, int errorCode);

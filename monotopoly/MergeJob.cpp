@@ -11,6 +11,7 @@
 #include "job/OutputFile.h"
 #include "job/ProgressScale.h"
 #include "job/SizeLimits.h"
+#include "job/SourceFormat.h"
 #include "job/StemCheck.h"
 #include "monotopoly/MergeChunks.h"
 #include "monotopoly/MergeIxml.h"
@@ -162,7 +163,7 @@ private:
         }
         if (!FinishDataChunk(m_out, dataPosition, lead.silence, m_form, BlockAlignOf(m_format)) ||
             !WriteTailChunks(m_set.Lead(), m_chunks, m_layout, m_out, buffer, m_cancel) ||
-            !RewriteBextHistory(m_out, m_format) || m_out.HasWriteError()) {
+            !RewriteBextHistory(m_out, m_format) || m_out.HasWriteError() || UnreadFile() >= 0) {
             return Abandon();
         }
         // The final flush happens in the commit's Close; a full disk may show only there.
@@ -208,9 +209,25 @@ private:
         if (m_cancel->load(std::memory_order_relaxed) != 0) {
             return Cancelled();
         }
+        const int unread = UnreadFile();
+        if (unread >= 0) {
+            m_output.Abandon();
+            return Failed(ReadErrorMessage(m_set.files[unread], m_set.paths[unread].data()));
+        }
         const int errorCode = m_out.ErrorCode();
         m_output.Abandon();
         return Failed(WriteFailureMessage(m_outPath, errorCode));
+    }
+
+    // The first channel file whose read failed (the lead's chunks, an iXML, a walk); -1 when none.
+    int UnreadFile() const
+    {
+        for (int index = 0; index < 8; ++index) {
+            if (m_set.present[index] && m_set.files[index].HasReadError()) {
+                return index;
+            }
+        }
+        return -1;
     }
 
     const MergeRequest& m_request;

@@ -130,6 +130,11 @@ bool Refill(FileObject* file)
         if (got < 0 && errno == EINTR) {
             continue;
         }
+        // Bytes before a stretch that cannot be read still serve the reads that want only
+        // them: the read that reaches the stretch starts a refill there and fails.
+        if (got < 0 && file->bufferFill > 0) {
+            break;
+        }
         if (got < 0) {
             file->readFailed = true;
             file->readErrorCode = errno;

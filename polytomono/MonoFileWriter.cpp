@@ -380,6 +380,9 @@ private:
                     return false;
                 }
             } else if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
+                if (!m_mono.HasWriteError()) {
+                    m_failure = ReadFailure(position);
+                }
                 return false;
             }
             position = m_source.ChunkEnd(position, size);
@@ -465,7 +468,9 @@ private:
 
     MonoFileResult Finish(std::string* message)
     {
-        if (m_mono.HasWriteError()) {
+        // A read that failed anywhere (a walk's header, a pad byte looked at) may have shaped
+        // what was written: nothing of it is kept.
+        if (m_mono.HasWriteError() || m_source.HasReadError()) {
             return Abandon(MonoFileResult::Failed, message);
         }
         if (!MonoIsLarge() && m_mono.GetSize64() > static_cast<int64_t>(kLargestRiffFileSize)) {
@@ -477,7 +482,9 @@ private:
 
     MonoFileResult Abandon(MonoFileResult result, std::string* message)
     {
-        if (result == MonoFileResult::Failed) {
+        if (result == MonoFileResult::Failed && m_source.HasReadError()) {
+            *message = ReadErrorMessage(m_source, m_sourcePath);
+        } else if (result == MonoFileResult::Failed) {
             *message = m_failure.empty() ? WriteFailureMessage(m_target.path, m_mono.ErrorCode()) : m_failure;
         }
         m_output.Abandon();

@@ -189,6 +189,7 @@ struct ReadFault {
     const char* name;
     int64_t readFrom;  // where the caller's read begins
     int64_t badFrom;  // the stretch that cannot be read: [badFrom, badFrom + 4096)
+    uint32_t delivered;  // what that read hands over before the failure
 };
 
 class FileReadErrors : public testing::TestWithParam<ReadFault> {};
@@ -206,7 +207,7 @@ TEST_P(FileReadErrors, AreKeptApartFromTheEndAndStay)
         uint32_t delivered = 99;
         ASSERT_EQ(platform::FileSeek(file, fault.readFrom, platform::kSeekBegin), fault.readFrom);
         EXPECT_EQ(platform::FileRead(file, buffer.data(), 4096, &delivered), 0);
-        EXPECT_EQ(delivered, 0u);
+        EXPECT_EQ(delivered, fault.delivered);
         EXPECT_EQ(platform::FileHasReadError(file), 1);
         EXPECT_EQ(platform::FileReadErrorCode(file), EIO);
         EXPECT_EQ(platform::FileReadErrorPosition(file), fault.badFrom);
@@ -225,9 +226,9 @@ std::string ReadFaultName(const testing::TestParamInfo<ReadFault>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stretches, FileReadErrors,
-                         testing::Values(ReadFault{"AtTheFirstByte", 0, 0},
-                                         ReadFault{"InsideTheFirstReadAhead", 100, 1000},
-                                         ReadFault{"PastAWindow", kFileBufferSize + 8, kFileBufferSize + 8}),
+                         testing::Values(ReadFault{"AtTheFirstByte", 0, 0, 0},
+                                         ReadFault{"InsideTheFirstReadAhead", 100, 1000, 900},
+                                         ReadFault{"PastAWindow", kFileBufferSize + 8, kFileBufferSize + 8, 0}),
                          ReadFaultName);
 
 TEST(FileReadEnd, IsNoError)
