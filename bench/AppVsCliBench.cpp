@@ -22,6 +22,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WinApp.h"
 #include "polytomono/PolyToMonoDlg.h"
+#include "res/ApplicationResources.h"
 #include "res/Resource.h"
 #include "tests/support/OutputTrees.h"
 
@@ -315,6 +316,8 @@ void RunBench()
 
 class BenchApp : public CWinApp {
 public:
+    BenchApp() : CWinApp(res::ApplicationResources()) {}
+
     BOOL InitInstance() override
     {
         RunBench();

@@ -10,7 +10,11 @@ constexpr const char* kDialogFont = "MS Shell Dlg";
 constexpr int kDialogFontSize = 8;
 constexpr int kIdOk = 1;  // the standard OK command
 
-using enum ControlKind;
+using ui::ControlTemplate;
+using ui::DialogTemplate;
+using enum ui::ControlKind;
+using enum ui::ControlStyle;
+using enum ui::DialogStyle;
 
 const ControlTemplate kAboutControls[] = {
     {IDC_STATIC, StaticIcon, "", 11, 17, 20, 20, 0, IDR_MAINFRAME},
@@ -111,7 +115,7 @@ const DialogTemplate kDialogs[] = {
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(int id)
+const ui::DialogTemplate* FindDialogTemplate(int id)
 {
     return FindById(kDialogs, id);
 }

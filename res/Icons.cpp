@@ -8,20 +8,21 @@
 namespace res {
 namespace {
 
-const IconImage kAppIconImages[] = {
-    {16, "icon/trackmason-16.png"},
-    {32, "icon/trackmason-32.png"},
-    {48, "icon/trackmason-48.png"},
-    {256, "icon/trackmason-256.png"},
+// The artwork under res/icon/, embedded at :/res/icon/ (res/CMakeLists.txt).
+const ui::IconImage kAppIconImages[] = {
+    {16, ":/res/icon/trackmason-16.png"},
+    {32, ":/res/icon/trackmason-32.png"},
+    {48, ":/res/icon/trackmason-48.png"},
+    {256, ":/res/icon/trackmason-256.png"},
 };
 
-const IconData kIcons[] = {
+const ui::IconData kIcons[] = {
     {IDR_MAINFRAME, kAppIconImages, std::size(kAppIconImages)},
 };
 
 }  // namespace
 
-const IconData* FindIcon(int id)
+const ui::IconData* FindIcon(int id)
 {
     return FindById(kIcons, id);
 }

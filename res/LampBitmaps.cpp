@@ -53,14 +53,14 @@ constexpr std::array<uint8_t, kLampSize * kLampSize * 3> MakeLamp(Rgb face)
 constexpr auto kLitPixels = MakeLamp(kFaceLit);
 constexpr auto kUnlitPixels = MakeLamp(kFaceUnlit);
 
-const BitmapData kBitmaps[] = {
+const ui::BitmapData kBitmaps[] = {
     {IDB_LAMP_ON, kLampSize, kLampSize, 24, kLitPixels.data()},
     {IDB_LAMP_OFF, kLampSize, kLampSize, 24, kUnlitPixels.data()},
 };
 
 }  // namespace
 
-const BitmapData* FindBitmap(int id)
+const ui::BitmapData* FindBitmap(int id)
 {
     return FindById(kBitmaps, id);
 }

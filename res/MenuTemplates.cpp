@@ -8,6 +8,10 @@
 namespace res {
 namespace {
 
+using ui::MenuItemTemplate;
+using ui::MenuPopupTemplate;
+using ui::MenuTemplate;
+
 const MenuItemTemplate kFileItems[] = {
     {nullptr, 0},
     {"Exit", ID_FILE_EXIT, "Ctrl+Q"},
@@ -28,7 +32,7 @@ const MenuTemplate kMenus[] = {
 
 }  // namespace
 
-const MenuTemplate* FindMenuTemplate(int id)
+const ui::MenuTemplate* FindMenuTemplate(int id)
 {
     return FindById(kMenus, id);
 }

@@ -34,6 +34,13 @@ for cli in build/cli/trackmason-cli build-noui/cli/trackmason-cli; do
   fi
 done
 
+# The dialog framework takes the application's resources from the application: nothing in it
+# names the application's resource folder.
+if grep -rnE '(^|[^A-Za-z0-9_])res/' platform/ui; then
+  echo "platform/ui uses the application's resources (res/) above" >&2
+  exit 1
+fi
+
 # The manual pages render without a single warning from groff.
 if command -v groff >/dev/null; then
   for page in man/*.1; do

@@ -1,9 +1,12 @@
 // Start-up: the main window as a modal dialog, and nothing after it.
 #include "shell/ConvertApp.h"
 
+#include "res/ApplicationResources.h"
 #include "shell/MainDlg.h"
 
-CConvertApp::CConvertApp() = default;
+CConvertApp::CConvertApp() : CWinApp(res::ApplicationResources())
+{
+}
 
 CConvertApp::~CConvertApp() = default;
 

@@ -5,7 +5,8 @@
 
 class CConvertApp : public CWinApp {
 public:
-    // No name of its own: the framework's, "Trackmason", captions every message box.
+    // Hands the application's resources to the framework. No name of its own: the resources'
+    // product name, "Trackmason", captions every message box.
     CConvertApp();
     ~CConvertApp() override;
 

@@ -9,36 +9,36 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogWidget.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndLink.h"
-#include "res/MenuTemplate.h"
 
 namespace {
 
 Qt::WindowFlags PopupFlags(uint32_t style)
 {
-    Qt::WindowFlags flags = ((style & res::kAppWindow) ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint;
-    if (style & res::kCaption) flags |= Qt::WindowTitleHint;
-    if (style & res::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if ((style & res::kSysMenu) && (style & res::kAppWindow)) flags |= Qt::WindowMinimizeButtonHint;
+    Qt::WindowFlags flags = ((style & ui::kAppWindow) ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint;
+    if (style & ui::kCaption) flags |= Qt::WindowTitleHint;
+    if (style & ui::kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((style & ui::kSysMenu) && (style & ui::kAppWindow)) flags |= Qt::WindowMinimizeButtonHint;
     return flags;
 }
 
 // A menu bar above the client area; its commands go to the dialog's OnCommand.
 int AddMenuBar(QWidget* window, int menuId)
 {
-    const res::MenuTemplate* menu = res::FindMenuTemplate(menuId);
+    const ui::MenuTemplate* menu = ui::FindMenuTemplate(menuId);
     if (menu == nullptr) return 0;
     auto* bar = new QMenuBar(window);
     for (std::size_t p = 0; p < menu->popupCount; ++p) {
-        const res::MenuPopupTemplate& popup = menu->popups[p];
+        const ui::MenuPopupTemplate& popup = menu->popups[p];
         QMenu* items = bar->addMenu(QString::fromUtf8(popup.text));
         // The template's separators stand where it puts them, a leading one too.
         items->setSeparatorsCollapsible(false);
         for (std::size_t i = 0; i < popup.itemCount; ++i) {
-            const res::MenuItemTemplate& item = popup.items[i];
+            const ui::MenuItemTemplate& item = popup.items[i];
             if (item.text == nullptr) {
                 items->addSeparator();
                 continue;
@@ -87,14 +87,14 @@ CDialog::~CDialog()
     DestroyWindow();
 }
 
-const res::DialogTemplate* CDialog::GetTemplate() const
+const ui::DialogTemplate* CDialog::GetTemplate() const
 {
-    return res::FindDialogTemplate(static_cast<int>(m_nTemplateId));
+    return ui::FindDialogTemplate(static_cast<int>(m_nTemplateId));
 }
 
 BOOL CDialog::CreateWindow(QWidget* parentWidget, bool popup)
 {
-    const res::DialogTemplate* dialogTemplate = GetTemplate();
+    const ui::DialogTemplate* dialogTemplate = GetTemplate();
     if (dialogTemplate == nullptr || GetWidget() != nullptr) return false;
 
     QWidget* window;
@@ -124,7 +124,7 @@ BOOL CDialog::CreateWindow(QWidget* parentWidget, bool popup)
         window->setFixedSize(window->size());
     } else {
         window->move(client.left, client.top);
-        window->setVisible((dialogTemplate->style & res::kVisible) != 0);
+        window->setVisible((dialogTemplate->style & ui::kVisible) != 0);
     }
     return true;
 }
@@ -194,8 +194,8 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate)
 
 CMenu* CDialog::GetSystemMenu(BOOL revert)
 {
-    const res::DialogTemplate* dialogTemplate = GetTemplate();
-    if (dialogTemplate == nullptr || !(dialogTemplate->style & res::kSysMenu)) return nullptr;
+    const ui::DialogTemplate* dialogTemplate = GetTemplate();
+    if (dialogTemplate == nullptr || !(dialogTemplate->style & ui::kSysMenu)) return nullptr;
     if (m_pSystemMenu == nullptr || revert) {
         m_pSystemMenu = std::make_unique<CMenu>();
         m_pSystemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");

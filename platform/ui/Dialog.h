@@ -8,7 +8,7 @@
 class CDataExchange;
 class CMenu;
 
-namespace res {
+namespace ui {
 struct DialogTemplate;
 }
 
@@ -34,7 +34,7 @@ public:
     // Runs DoDataExchange: true moves the controls into the members, false the other way.
     BOOL UpdateData(BOOL saveAndValidate = true);
     UINT GetTemplateId() const { return m_nTemplateId; }
-    const res::DialogTemplate* GetTemplate() const;
+    const ui::DialogTemplate* GetTemplate() const;
     CMenu* GetSystemMenu(BOOL revert) override;
 
     // Runs after the controls exist; the base runs the data exchange. Returning true gives the

@@ -1,11 +1,11 @@
-// Icon handles over QIcon; icon resources come from res/ through the Qt resource system.
+// Icon handles over QIcon; the application's icon resources name their image files.
 #include "platform/ui/Icons.h"
 
 #include <QIcon>
 #include <deque>
 #include <map>
 
-#include "res/Icon.h"
+#include "platform/ui/Resources.h"
 
 struct IconTag {
     QIcon icon;
@@ -27,12 +27,11 @@ HICON LoadIconResource(UINT id)
     static std::map<UINT, HICON> loaded;
     auto found = loaded.find(id);
     if (found != loaded.end()) return found->second;
-    const res::IconData* data = res::FindIcon(static_cast<int>(id));
+    const ui::IconData* data = ui::FindIcon(static_cast<int>(id));
     if (data == nullptr) return nullptr;
     QIcon icon;
     for (std::size_t i = 0; i < data->imageCount; ++i) {
-        icon.addFile(QStringLiteral(":/res/") + QString::fromUtf8(data->images[i].file),
-                     QSize(data->images[i].size, data->images[i].size));
+        icon.addFile(QString::fromUtf8(data->images[i].file), QSize(data->images[i].size, data->images[i].size));
     }
     HICON handle = RegisterIcon(icon);
     loaded.emplace(id, handle);

@@ -6,11 +6,11 @@
 #include <QMouseEvent>
 #include <set>
 
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Notify.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WndLink.h"
-#include "res/DialogTemplate.h"
 
 namespace ui {
 namespace {
@@ -28,7 +28,7 @@ std::set<int> RowsOf(const QItemSelection& selection)
 
 ListWidget::ListWidget(uint32_t style, QWidget* parent) : QTableWidget(parent)
 {
-    setSelectionMode((style & res::kSingleSel) ? SingleSelection : ExtendedSelection);
+    setSelectionMode((style & ui::kSingleSel) ? SingleSelection : ExtendedSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
     setTabKeyNavigation(false);
@@ -43,8 +43,8 @@ ListWidget::ListWidget(uint32_t style, QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setStretchLastSection(false);
-    if (!(style & res::kBorder)) setFrameShape(QFrame::NoFrame);
-    if (!(style & res::kShowSelAlways)) {
+    if (!(style & ui::kBorder)) setFrameShape(QFrame::NoFrame);
+    if (!(style & ui::kShowSelAlways)) {
         // Without the style the list hides its selection while it has no focus.
         QPalette colours = palette();
         colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));

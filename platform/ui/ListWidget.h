@@ -10,7 +10,7 @@ namespace ui {
 
 class ListWidget : public QTableWidget {
 public:
-    // style: res::ControlStyle flags (single selection, selection shown without focus, border).
+    // style: ui::ControlStyle flags (single selection, selection shown without focus, border).
     ListWidget(uint32_t style, QWidget* parent);
 
     DWORD extendedStyle() const { return m_extendedStyle; }

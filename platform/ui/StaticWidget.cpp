@@ -8,11 +8,11 @@
 #include <QTextLayout>
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/WndLink.h"
-#include "res/DialogTemplate.h"
 
 namespace ui {
 namespace {
@@ -40,13 +40,13 @@ QString StripPrefixes(const QString& text, int* underlined)
 
 StaticWidget::StaticWidget(Mode mode, uint32_t style, QWidget* parent) : QFrame(parent), m_mode(mode), m_style(style)
 {
-    if (style & res::kClientEdge) {
+    if (style & ui::kClientEdge) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(2);
-    } else if (style & res::kStaticEdge) {
+    } else if (style & ui::kStaticEdge) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
-    } else if (style & res::kBorder) {
+    } else if (style & ui::kBorder) {
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);
     }
@@ -99,8 +99,8 @@ void StaticWidget::PaintText(QPainter& painter)
 {
     const QRect area = contentsRect();
     int underlined = -1;
-    QString shown = (m_style & res::kNoPrefix) ? m_text : StripPrefixes(m_text, &underlined);
-    const bool ellipsis = (m_style & res::kEndEllipsis) != 0;
+    QString shown = (m_style & ui::kNoPrefix) ? m_text : StripPrefixes(m_text, &underlined);
+    const bool ellipsis = (m_style & ui::kEndEllipsis) != 0;
     if (ellipsis) {
         const QString elided = fontMetrics().elidedText(shown, Qt::ElideRight, area.width());
         if (elided != shown) underlined = -1;
@@ -110,7 +110,7 @@ void StaticWidget::PaintText(QPainter& painter)
     QTextOption option;
     option.setTabStopDistance(8.0 * MeasureDialogFont(font()).averageCharWidth);
     option.setWrapMode(ellipsis ? QTextOption::NoWrap : QTextOption::WordWrap);
-    option.setAlignment((m_style & res::kCenter) ? Qt::AlignHCenter : Qt::AlignLeft);
+    option.setAlignment((m_style & ui::kCenter) ? Qt::AlignHCenter : Qt::AlignLeft);
 
     QTextLayout layout(shown, font());
     layout.setTextOption(option);

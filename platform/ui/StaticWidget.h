@@ -13,7 +13,7 @@ class StaticWidget : public QFrame {
 public:
     enum class Mode { Text, Icon, OwnerDraw };
 
-    // style: res::ControlStyle flags (centre, no prefix, end ellipsis, edges).
+    // style: ui::ControlStyle flags (centre, no prefix, end ellipsis, edges).
     StaticWidget(Mode mode, uint32_t style, QWidget* parent);
 
     Mode mode() const { return m_mode; }

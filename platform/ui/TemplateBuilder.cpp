@@ -28,7 +28,7 @@
 namespace ui {
 namespace {
 
-using res::ControlKind;
+using ui::ControlKind;
 
 QAbstractButton* Clickable(QAbstractButton* button)
 {
@@ -36,12 +36,12 @@ QAbstractButton* Clickable(QAbstractButton* button)
     return button;
 }
 
-QWidget* MakeWidget(const res::ControlTemplate& control, QWidget* area, QButtonGroup* radioGroup)
+QWidget* MakeWidget(const ui::ControlTemplate& control, QWidget* area, QButtonGroup* radioGroup)
 {
     const QString text = QString::fromUtf8(control.text != nullptr ? control.text : "");
     switch (control.kind) {
     case ControlKind::GroupBox:
-        return new GroupBoxWidget(text, (control.style & res::kCenter) != 0, area);
+        return new GroupBoxWidget(text, (control.style & ui::kCenter) != 0, area);
     case ControlKind::StaticText: {
         auto* label = new StaticWidget(StaticWidget::Mode::Text, control.style, area);
         label->setText(text);
@@ -68,7 +68,7 @@ QWidget* MakeWidget(const res::ControlTemplate& control, QWidget* area, QButtonG
         return Clickable(new RadioWidget(text, radioGroup, area));
     case ControlKind::Edit: {
         auto* edit = new QLineEdit(area);
-        edit->setFrame((control.style & (res::kBorder | res::kClientEdge)) != 0);
+        edit->setFrame((control.style & (ui::kBorder | ui::kClientEdge)) != 0);
         return edit;
     }
     case ControlKind::ListView:
@@ -88,7 +88,7 @@ QWidget* MakeWidget(const res::ControlTemplate& control, QWidget* area, QButtonG
     return new QWidget(area);
 }
 
-Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& control)
+Qt::FocusPolicy FocusPolicyOf(const ui::ControlTemplate& control)
 {
     switch (control.kind) {
     case ControlKind::GroupBox:
@@ -99,20 +99,20 @@ Qt::FocusPolicy FocusPolicyOf(const res::ControlTemplate& control)
         return Qt::NoFocus;
     default:
         // Tab reaches only tab stops; a click focuses any control that takes input.
-        return (control.style & res::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
+        return (control.style & ui::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
     }
 }
 
 }  // namespace
 
-void BuildControls(const res::DialogTemplate& dialogTemplate, QWidget* area, const DialogBaseUnits& units)
+void BuildControls(const ui::DialogTemplate& dialogTemplate, QWidget* area, const DialogBaseUnits& units)
 {
     // Radio buttons belong together from one control that starts a group to the next.
     int group = 0;
     std::map<int, QButtonGroup*> radioGroups;
     for (std::size_t i = 0; i < dialogTemplate.controlCount; ++i) {
-        const res::ControlTemplate& control = dialogTemplate.controls[i];
-        if (control.style & res::kGroup) ++group;
+        const ui::ControlTemplate& control = dialogTemplate.controls[i];
+        if (control.style & ui::kGroup) ++group;
         QButtonGroup* radioGroup = nullptr;
         if (control.kind == ControlKind::AutoRadioButton) {
             QButtonGroup*& slot = radioGroups[group];

@@ -4,9 +4,9 @@
 #include <QHeaderView>
 #include <QIcon>
 
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/WndLink.h"
-#include "res/DialogTemplate.h"
 
 namespace ui {
 
@@ -15,14 +15,14 @@ TreeWidget::TreeWidget(uint32_t style, QWidget* parent) : QTreeWidget(parent)
     setColumnCount(1);
     setHeaderHidden(true);
     setSelectionMode(SingleSelection);
-    setUniformRowHeights(!(style & res::kNonEvenHeight));
+    setUniformRowHeights(!(style & ui::kNonEvenHeight));
     // Without lines at the root the top-level items have no expand button.
-    setRootIsDecorated((style & res::kLinesAtRoot) != 0);
+    setRootIsDecorated((style & ui::kLinesAtRoot) != 0);
     setItemsExpandable(true);
     setExpandsOnDoubleClick(true);
     setIconSize(QSize(16, 16));
     setEditTriggers(NoEditTriggers);
-    if (!(style & (res::kBorder | res::kStaticEdge | res::kClientEdge))) setFrameShape(QFrame::NoFrame);
+    if (!(style & (ui::kBorder | ui::kStaticEdge | ui::kClientEdge))) setFrameShape(QFrame::NoFrame);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 

@@ -14,7 +14,7 @@ public:
     static constexpr int kImageRole = Qt::UserRole;
     static constexpr int kSelectedImageRole = Qt::UserRole + 1;
 
-    // style: res::ControlStyle flags (buttons, lines at the root, border).
+    // style: ui::ControlStyle flags (buttons, lines at the root, border).
     TreeWidget(uint32_t style, QWidget* parent);
 
     HIMAGELIST imageList() const { return m_imageList; }

@@ -4,8 +4,7 @@
 #include <QApplication>
 
 #include "platform/ui/Icons.h"
-#include "res/StringTable.h"
-#include "res/Version.h"
+#include "platform/ui/Resources.h"
 
 namespace {
 
@@ -13,8 +12,10 @@ CWinApp* g_app = nullptr;
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_appName(appName != nullptr ? appName : res::kVersion.productName)
+CWinApp::CWinApp(const ui::ResourceTable& resources, const char* appName)
 {
+    AfxSetResources(resources);
+    m_appName = appName != nullptr ? appName : ui::ProductName();
     m_pszAppName = m_appName.c_str();
     g_app = this;
 }
@@ -56,7 +57,7 @@ CWnd* AfxGetMainWnd()
 
 const char* AfxGetAppName()
 {
-    return g_app != nullptr ? g_app->m_pszAppName : res::kVersion.productName;
+    return g_app != nullptr ? g_app->m_pszAppName : ui::ProductName();
 }
 
 int AfxWinMain(int argc, char** argv)
@@ -70,6 +71,6 @@ int AfxWinMain(int argc, char** argv)
 
 std::string AfxLoadString(UINT id)
 {
-    const char* text = res::FindString(static_cast<int>(id));
+    const char* text = ui::FindString(static_cast<int>(id));
     return text != nullptr ? text : "";
 }

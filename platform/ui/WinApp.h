@@ -7,10 +7,15 @@
 
 class CWnd;
 
+namespace ui {
+struct ResourceTable;
+}
+
 class CWinApp {
 public:
-    // appName nullptr: the product name of the version data ("Trackmason").
-    explicit CWinApp(const char* appName = nullptr);
+    // resources: the application's templates, texts, icons and bitmaps, which the framework takes
+    // from here on. appName nullptr: their product name ("Trackmason").
+    explicit CWinApp(const ui::ResourceTable& resources, const char* appName = nullptr);
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
@@ -35,7 +40,8 @@ private:
 // The one application object, nullptr when none exists.
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-// The application's name: the caption of the framework's message boxes.
+// The application's name: the caption of the framework's message boxes; without an application
+// object, the product name of the resources handed over.
 const char* AfxGetAppName();
 
 // The body of main(): makes the Qt application, runs InitInstance and, when it returns true,

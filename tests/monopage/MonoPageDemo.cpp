@@ -11,6 +11,7 @@
 
 #include "monotopoly/MonoToPolyDlg.h"
 #include "platform/ui/WinApp.h"
+#include "res/ApplicationResources.h"
 #include "tests/support/WaveBuilder.h"
 
 namespace {
@@ -26,6 +27,8 @@ void WriteSet(const std::string& folder, const std::string& stem, std::initializ
 
 class DemoApp : public CWinApp {
 public:
+    DemoApp() : CWinApp(res::ApplicationResources()) {}
+
     BOOL InitInstance() override
     {
         char pattern[] = "/tmp/monopage-demo-XXXXXX";

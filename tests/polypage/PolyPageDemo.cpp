@@ -10,6 +10,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WinApp.h"
 #include "polytomono/PolyToMonoDlg.h"
+#include "res/ApplicationResources.h"
 #include "res/Resource.h"
 #include "tests/support/WaveBuilder.h"
 
@@ -27,6 +28,8 @@ void WritePoly(const fs::path& folder, const char* name, uint16_t channels, uint
 
 class DemoApp : public CWinApp {
 public:
+    DemoApp() : CWinApp(res::ApplicationResources()) {}
+
     int seconds = 20;
 
     BOOL InitInstance() override

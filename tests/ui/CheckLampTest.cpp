@@ -38,7 +38,7 @@ protected:
 // True when the top left 16 x 16 pixels of image are exactly the bitmap's.
 testing::AssertionResult ShowsBitmap(const QImage& image, int bitmapId)
 {
-    const res::BitmapData* bitmap = res::FindBitmap(bitmapId);
+    const ui::BitmapData* bitmap = res::FindBitmap(bitmapId);
     if (bitmap == nullptr) return testing::AssertionFailure() << "no bitmap " << bitmapId;
     if (image.width() < bitmap->width || image.height() < bitmap->height) {
         return testing::AssertionFailure() << "image of " << image.width() << "x" << image.height();

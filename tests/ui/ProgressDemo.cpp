@@ -5,6 +5,7 @@
 
 #include "dialogs/ProgressDlg.h"
 #include "platform/ui/WinApp.h"
+#include "res/ApplicationResources.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ public:
 
 class DemoApp : public CWinApp {
 public:
+    DemoApp() : CWinApp(res::ApplicationResources()) {}
+
     BOOL InitInstance() override
     {
         HalfWayJob job;

@@ -339,7 +339,7 @@ TEST(ResourcesTest, LampBitmapsShareTheBevelledFrameAroundTheirFaces)
         uint8_t face[3];
     };
     for (const Lamp lamp : {Lamp{IDB_LAMP_ON, {51, 255, 51}}, Lamp{IDB_LAMP_OFF, {22, 122, 1}}}) {
-        const res::BitmapData* bitmap = res::FindBitmap(lamp.id);
+        const ui::BitmapData* bitmap = res::FindBitmap(lamp.id);
         ASSERT_NE(bitmap, nullptr);
         ASSERT_EQ(bitmap->width, 16);
         ASSERT_EQ(bitmap->height, 16);

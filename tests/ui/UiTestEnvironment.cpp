@@ -1,5 +1,5 @@
-// The Qt application of a UI test binary; a message box that no test expects fails the test
-// instead of waiting for a user.
+// The Qt application of a UI test binary, with the application's resources handed to the
+// framework; a message box that no test expects fails the test instead of waiting for a user.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
+#include "res/ApplicationResources.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ public:
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("QT_FONT_DPI", "96", 0);
         m_application = new QApplication(argc, argv);
+        // The windows under test are the application's, built from its resources.
+        AfxSetResources(res::ApplicationResources());
         SetMessageBoxHandler([](const MessageBoxRequest& request) {
             ADD_FAILURE() << "unexpected message box: " << request.text;
             return IDCANCEL;
