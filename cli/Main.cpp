@@ -5,9 +5,11 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/InfoCommand.h"
+#include "platform/FileSizeLimit.h"
 
 int main(int argc, char** argv)
 {
+    platform::TakeFileSizeLimitAsWriteError();
     CliCommand command;
     std::string error;
     if (!ParseCommandLine(argc, argv, &command, &error)) {

@@ -75,13 +75,14 @@ std::string BadStemReason(const std::string& stem)
 
 std::string WriteFailureMessage(const char* path, int errorCode)
 {
+    // The file size limit of the account or of the file system: the file itself is too large.
+    if (errorCode == EFBIG) {
+        return FileMessage(path, "The file is larger than this system lets Trackmason write. It has been removed.");
+    }
     std::string reason;
     switch (errorCode) {
     case ENOSPC:
         reason = "the disk is full";
-        break;
-    case EFBIG:
-        reason = "the file is larger than this file system or account allows";
         break;
     case EROFS:
         reason = "the volume is read-only";

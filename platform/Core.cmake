@@ -5,6 +5,7 @@ add_library(tm_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FileLocks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/File.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileReadAt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileSizeLimit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Find.cpp

@@ -10,7 +10,12 @@ namespace clitest {
 
 RunResult RunCli(const std::string& arguments)
 {
-    const std::string command = std::string("'") + TM_CLI_PATH + "' " + arguments + " </dev/null 2>&1";
+    return RunCliUnder("", arguments);
+}
+
+RunResult RunCliUnder(const std::string& setup, const std::string& arguments)
+{
+    const std::string command = setup + " '" + TM_CLI_PATH + "' " + arguments + " </dev/null 2>&1";
     RunResult result{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

@@ -14,6 +14,9 @@ struct RunResult {
 // (not a terminal) and standard error merged into the output.
 RunResult RunCli(const std::string& arguments);
 
+// The same after the shell commands of setup (ending in ";"), in the shell that runs the tool.
+RunResult RunCliUnder(const std::string& setup, const std::string& arguments);
+
 // path in single quotes, one word for the shell.
 std::string Quoted(const std::string& path);
 

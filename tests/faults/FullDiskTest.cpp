@@ -153,8 +153,8 @@ void ExpectWriteFailure(const ChildReport& report, const std::string& path, Volu
     EXPECT_EQ(run.outcome.result, JobResult::Failed);
     EXPECT_EQ(run.reports, std::vector<std::string>{run.outcome.message});
     EXPECT_TRUE(StartsWith(run.outcome.message, path + "\r\n\r\n")) << run.outcome.message;
-    EXPECT_TRUE(Contains(run.outcome.message, "could not be written")) << run.outcome.message;
-    const char* reason = volume == Volume::SmallTmpfs ? "the disk is full" : "larger than this file system";
+    const char* reason = volume == Volume::SmallTmpfs ? "could not be written: the disk is full"
+                                                      : "The file is larger than this system lets Trackmason write";
     EXPECT_TRUE(Contains(run.outcome.message, reason)) << run.outcome.message;
 }
 

@@ -302,7 +302,10 @@ TEST_F(MergeJobTest, AWriteThatFailsRemovesTheOutputAndSaysWhy)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(run.outcome.result, JobResult::Failed);
-    EXPECT_EQ(run.outcome.message.rfind(OutputPath() + "\r\n\r\nThe file could not be written", 0), 0u)
+    EXPECT_EQ(run.outcome.message.rfind(OutputPath() +
+                                            "\r\n\r\nThe file is larger than this system lets Trackmason write",
+                                        0),
+              0u)
         << run.outcome.message;
     EXPECT_EQ(run.reports, std::vector<std::string>{run.outcome.message});
     EXPECT_TRUE(FolderIsEmpty(out));

@@ -191,7 +191,7 @@ void SplitUnderFileSizeLimit(SplitHarness& h, const std::string& small, const st
     setrlimit(RLIMIT_FSIZE, &limit);
     const JobOutcome outcome = h.Split({{small, 0x3}, {big, 0x3}});
     const bool named = StartsWith(outcome.message, h.MonoPath("big", 1) + "\r\n\r\n") &&
-                       Contains(outcome.message, "could not be written");
+                       Contains(outcome.message, "larger than this system lets Trackmason write");
     const bool kept = Exists(h.MonoPath("small", 1)) && Exists(h.MonoPath("small", 2));
     const bool removed = !Exists(h.MonoPath("big", 1)) && !Exists(h.MonoPath("big", 2));
     const bool failed = outcome.result == JobResult::Failed && h.reports.size() == 1;
