@@ -42,6 +42,21 @@ std::string file_text::CreateFailed(int errorCode)
     return std::string("The file could not be created: ") + std::strerror(errorCode) + ".";
 }
 
+std::string file_text::CannotReplace(int errorCode)
+{
+    return std::string("The existing file cannot be replaced: ") + std::strerror(errorCode) + ".";
+}
+
+std::string file_text::LeftoverSkipped(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    return "A temporary file of an earlier run that Trackmason may not remove was left as it was (" + list +
+           "); this job wrote under a new temporary name.";
+}
+
 std::string file_text::OpenFailed(int errorCode)
 {
     switch (errorCode) {
@@ -247,6 +262,11 @@ std::string split_text::FrameTooLarge(uint32_t frameSize)
 std::string split_text::FmtNotCarried(int64_t fmtPosition)
 {
     return "The fmt chunk at offset " + HexOffset(fmtPosition) + " could not be carried into the mono file.";
+}
+
+std::string set_text::LockFailed(int errorCode)
+{
+    return std::string("The mono files of this set could not be locked: ") + std::strerror(errorCode) + ".";
 }
 
 std::string cli_text::NoSuchChannel(int channel, uint16_t channels)

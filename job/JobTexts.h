@@ -40,6 +40,10 @@ inline constexpr char kNameTaken[] = "The file could not be created: a file or f
 inline constexpr char kAnotherJobWrites[] = "Another job is writing this file, so it was left to that job.";
 inline constexpr char kHeldByOther[] = "Another program holds the existing file, so it was left as it was.";
 std::string CreateFailed(int errorCode);
+// The existing file under an output's name may not be opened (errorCode EACCES, EPERM, ...).
+std::string CannotReplace(int errorCode);
+// Leftover temporary files of an earlier run that could not be removed (another user's).
+std::string LeftoverSkipped(const std::vector<std::string>& names);
 std::string FolderSyncFailed(int errorCode);
 }  // namespace file_text
 
@@ -96,9 +100,19 @@ std::string FmtNotCarried(int64_t fmtPosition);
 inline constexpr char kFolderIsLink[] =
     "This is a symbolic link, not a folder; Trackmason writes mono files only into a real folder.";
 inline constexpr char kFolderIsFile[] = "This is a file, not a folder; the mono files need a folder of this name.";
-inline constexpr char kFolderBusy[] =
-    "Another job is writing the mono files of this folder, so the source was left to that job.";
 }  // namespace split_text
+
+// A job that reads a mono set and one that replaces it exclude each other.
+namespace set_text {
+inline constexpr char kBeingWritten[] =
+    "Another job is writing the mono files of this set, so it was left to that job.";
+inline constexpr char kBeingRead[] = "Another job is reading the mono files of this set, so it was left to that job.";
+// The lock on the set failed for another reason (an errno value).
+std::string LockFailed(int errorCode);
+// Said once when a file system keeps no locks.
+inline constexpr char kNoLocks[] =
+    "This file system keeps no locks, so Trackmason could not keep another job out of these files.";
+}  // namespace set_text
 
 // The command line's own messages.
 namespace cli_text {

@@ -1,15 +1,18 @@
 // COutputFile: temporary names, their leftovers, and the rename onto the final name.
 #include "job/OutputFile.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "job/JobTexts.h"
-#include "platform/CodePage.h"
 #include "platform/Folder.h"
 
 namespace {
@@ -17,6 +20,9 @@ namespace {
 constexpr char kTempSuffix[] = ".tmp";
 // Room in a name for "." + "." + "<pid>-<n>" + ".tmp".
 constexpr std::size_t kTempDecorations = 2 + 24 + sizeof kTempSuffix - 1;
+
+// How many names a job tries for its temporary file, and for its claim, before it gives up.
+constexpr int kTempAttempts = 100;
 
 std::atomic<unsigned> g_tempCount{0};
 
@@ -58,19 +64,36 @@ bool IsTempOf(const std::string& name, const std::string& prefix)
            IsDigits(name, dash + 1, end);
 }
 
-// The entry the existence test before the overwrite question finds for name: name itself, else
-// the first entry equal without regard to ASCII case; "" when there is none.
-std::string ExistingEntry(int folder, const char* name)
+// The claim on finalName: a second name of a writer's temporary file, ".<final name>.tmp". A link
+// is made in one step or not at all, so of two jobs that make it at once exactly one gets it; its
+// lock is the temporary file's, taken before the link exists, so a claim whose lock is free was
+// left by a job that is gone.
+std::string ClaimName(const char* finalName)
 {
-    if (platform::EntryKindAt(folder, name) != platform::EntryKind::None) {
-        return name;
+    return TempPrefix(finalName) + "tmp";
+}
+
+// The process whose temporary file name is: the digits after the prefix.
+pid_t WriterOf(const std::string& name, const std::string& prefix)
+{
+    return static_cast<pid_t>(std::strtol(name.c_str() + prefix.size(), nullptr, 10));
+}
+
+// A writer that is still running (or one we may not signal, which runs too) keeps its file.
+bool IsRunning(pid_t writer)
+{
+    return writer == getpid() || kill(writer, 0) == 0 || errno == EPERM;
+}
+
+// Removes name from folder when the descriptor held opens the same file still.
+void UnlinkIfSame(int folder, const char* name, platform::FileHandle held)
+{
+    struct stat now;
+    struct stat open;
+    if (fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && fstat(platform::FileDescriptor(held), &open) == 0 &&
+        now.st_ino == open.st_ino && now.st_dev == open.st_dev) {
+        platform::UnlinkAt(folder, name);
     }
-    for (const std::string& entry : platform::EntryNamesAt(folder)) {
-        if (platform::CompareNoCase(entry.c_str(), name) == 0) {
-            return entry;
-        }
-    }
-    return "";
 }
 
 }  // namespace
@@ -80,26 +103,112 @@ COutputFile::~COutputFile()
     Abandon();
 }
 
-int COutputFile::RemoveLeftovers(int folder, const char* finalName, const std::string& except)
+int COutputFile::RemoveLeftovers(int folder, const char* finalName, std::vector<std::string>* skipped)
+{
+    RemoveDeadTemps(folder, finalName, {}, skipped);
+    const std::string claim = ClaimName(finalName);
+    platform::FileHandle held = platform::FileOpenExistingAt(folder, claim.c_str());
+    if (held == nullptr) {
+        return errno == EWOULDBLOCK ? 0 : 1;
+    }
+    // Its writer is gone: the claim goes too.
+    UnlinkIfSame(folder, claim.c_str(), held);
+    platform::FileClose(held);
+    return 1;
+}
+
+void COutputFile::RemoveDeadTemps(int folder, const char* finalName, const std::string& except,
+                                  std::vector<std::string>* skipped)
 {
     const std::string prefix = TempPrefix(finalName);
-    int noneHeld = 1;
     for (const std::string& name : platform::EntryNamesAt(folder)) {
-        if (name == except || !IsTempOf(name, prefix)) {
+        // A running job's temporary file is its own until it renames it, locked or not.
+        if (name == except || !IsTempOf(name, prefix) || IsRunning(WriterOf(name, prefix))) {
             continue;
         }
-        // A live job holds its temporary file (no sharing); a killed one's is free to take.
         platform::FileHandle leftover = platform::FileOpenExistingAt(folder, name.c_str());
         if (leftover == nullptr) {
-            if (platform::EntryKindAt(folder, name.c_str()) == platform::EntryKind::File) {
-                noneHeld = 0;
+            // Another user's file that we may not open, or one held after all; a link or a
+            // folder under such a name is not ours at all.
+            if ((errno == EACCES || errno == EPERM) && skipped != nullptr) {
+                skipped->push_back(name);
             }
             continue;
         }
-        platform::UnlinkAt(folder, name.c_str());
+        if (!platform::UnlinkAt(folder, name.c_str()) && skipped != nullptr) {
+            skipped->push_back(name);
+        }
         platform::FileClose(leftover);
     }
-    return noneHeld;
+}
+
+int COutputFile::CreateTemp(int folder, std::string* message)
+{
+    // A name that is taken (a killed run's file, a link or a folder that someone put there) is
+    // passed over for the next one.
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+        m_tempName = TempPrefix(m_finalName.c_str()) + std::to_string(getpid()) + "-" + std::to_string(++g_tempCount) +
+                     kTempSuffix;
+        platform::FileHandle handle = platform::FileCreateNewAt(folder, m_tempName.c_str());
+        if (handle != nullptr) {
+            m_lockFd = fcntl(platform::FileDescriptor(handle), F_DUPFD_CLOEXEC, 0);
+            if (m_lockFd < 0 || !m_wave->CreateOnHandle(handle, m_sync ? 1 : 0)) {
+                const int error = m_lockFd < 0 ? errno : EBUSY;
+                platform::FileClose(handle);
+                *message = FileMessage(m_finalPath.c_str(), file_text::CreateFailed(error));
+                return 0;
+            }
+            return 1;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    *message = FileMessage(m_finalPath.c_str(), file_text::CreateFailed(errno));
+    m_tempName.clear();
+    return 0;
+}
+
+int COutputFile::Claim(int folder)
+{
+    const std::string claim = ClaimName(m_finalName.c_str());
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+        if (linkat(folder, m_tempName.c_str(), folder, claim.c_str(), 0) == 0) {
+            m_claimed = true;
+            return 1;
+        }
+        if (errno != EEXIST) {
+            // A file system without hard links: the temporary files alone tell of other jobs.
+            return NoOtherWriter(folder);
+        }
+        platform::FileHandle held = platform::FileOpenExistingAt(folder, claim.c_str());
+        if (held == nullptr) {
+            if (errno == EWOULDBLOCK) {
+                return 0;
+            }
+            // Not a file that a job of ours made: the claim cannot be had.
+            return NoOtherWriter(folder);
+        }
+        UnlinkIfSame(folder, claim.c_str(), held);
+        platform::FileClose(held);
+    }
+    return 0;
+}
+
+int COutputFile::NoOtherWriter(int folder)
+{
+    const std::string prefix = TempPrefix(m_finalName.c_str());
+    for (const std::string& name : platform::EntryNamesAt(folder)) {
+        if (name == m_tempName || !IsTempOf(name, prefix)) {
+            continue;
+        }
+        platform::FileHandle other = platform::FileOpenExistingAt(folder, name.c_str());
+        if (other == nullptr && errno == EWOULDBLOCK) {
+            return 0;
+        }
+        platform::FileClose(other);
+    }
+    return 1;
 }
 
 int COutputFile::Create(int folder, const char* finalName, const char* finalPath, CWaveFile* wave, bool sync,
@@ -108,42 +217,36 @@ int COutputFile::Create(int folder, const char* finalName, const char* finalPath
     Abandon();
     m_finalName = finalName;
     m_finalPath = finalPath;
-    m_oldName = ExistingEntry(folder, finalName);
-    const platform::EntryKind existing = m_oldName.empty() ? platform::EntryKind::None
-                                                           : platform::EntryKindAt(folder, m_oldName.c_str());
+    // The file system answers for the exact name; where it folds case, the file it found keeps
+    // the name it has on disk.
+    std::string onDisk;
+    const platform::EntryKind existing = platform::EntryOnDiskAt(folder, finalName, &onDisk);
     if (existing == platform::EntryKind::Folder || existing == platform::EntryKind::Other) {
         *message = FileMessage(finalPath, file_text::kNameTaken);
         return 0;
     }
-
-    m_tempName = TempPrefix(finalName) + std::to_string(getpid()) + "-" + std::to_string(++g_tempCount) + kTempSuffix;
-    platform::FileHandle handle = platform::FileCreateNewAt(folder, m_tempName.c_str());
-    if (handle == nullptr) {
-        *message = FileMessage(finalPath, file_text::CreateFailed(errno));
-        m_tempName.clear();
-        return 0;
-    }
+    m_finalName = onDisk;
     m_folder = folder;
     m_sync = sync;
-    if (!wave->CreateOnHandle(handle, sync ? 1 : 0)) {
-        platform::FileClose(handle);
+    m_wave = wave;
+    if (!CreateTemp(folder, message)) {
+        m_wave = nullptr;
         Abandon();
-        *message = FileMessage(finalPath, file_text::CreateFailed(EBUSY));
         return 0;
     }
-    m_wave = wave;
-    // Made before the look at the others: of two jobs that start together, at least one sees
-    // the other's temporary file.
-    if (!RemoveLeftovers(folder, finalName, m_tempName)) {
+    if (!Claim(folder)) {
         Abandon();
         *message = FileMessage(finalPath, file_text::kAnotherJobWrites);
         return 0;
     }
+    RemoveDeadTemps(folder, m_finalName.c_str(), m_tempName, nullptr);
     if (existing == platform::EntryKind::File) {
-        m_old = platform::FileOpenExistingAt(folder, m_oldName.c_str());
-        if (m_old == nullptr && platform::EntryKindAt(folder, m_oldName.c_str()) == platform::EntryKind::File) {
+        m_old = platform::FileOpenExistingAt(folder, m_finalName.c_str());
+        if (m_old == nullptr && errno != ENOENT) {
+            const int error = errno;
             Abandon();
-            *message = FileMessage(finalPath, file_text::kHeldByOther);
+            *message = FileMessage(finalPath, error == EWOULDBLOCK ? std::string(file_text::kHeldByOther)
+                                                                   : file_text::CannotReplace(error));
             return 0;
         }
     }
@@ -169,11 +272,8 @@ int COutputFile::Commit(std::string* message)
     }
     m_tempName.clear();
     m_wave = nullptr;
-    // An old file that only matched without regard to case is what the user agreed to replace;
-    // the new one has the exact name, so the old one goes now.
-    if (!m_oldName.empty() && m_oldName != m_finalName) {
-        platform::UnlinkAt(m_folder, m_oldName.c_str());
-    }
+    // The lock goes only now: up to here the claim and the temporary file were a running job's.
+    ReleaseClaim();
     ReleaseOld();
     if (m_sync && !platform::SyncFolder(m_folder)) {
         // The new file is in place; only its survival of a power cut is in doubt.
@@ -193,7 +293,20 @@ void COutputFile::Abandon()
         platform::UnlinkAt(m_folder, m_tempName.c_str());
         m_tempName.clear();
     }
+    ReleaseClaim();
     ReleaseOld();
+}
+
+void COutputFile::ReleaseClaim()
+{
+    if (m_claimed) {
+        platform::UnlinkAt(m_folder, ClaimName(m_finalName.c_str()).c_str());
+        m_claimed = false;
+    }
+    if (m_lockFd >= 0) {
+        close(m_lockFd);
+        m_lockFd = -1;
+    }
 }
 
 void COutputFile::ReleaseOld()

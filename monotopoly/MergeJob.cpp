@@ -10,6 +10,7 @@
 #include "job/JobTexts.h"
 #include "job/OutputFile.h"
 #include "job/ProgressScale.h"
+#include "job/SetLock.h"
 #include "job/SizeLimits.h"
 #include "job/SourceFormat.h"
 #include "job/StemCheck.h"
@@ -68,7 +69,17 @@ public:
     {
     }
 
+    // The run's outcome; the notes it made on its way (leftovers it had to leave) come first
+    // among its warnings.
     MergeResult Run()
+    {
+        MergeResult result = RunChecks();
+        result.warnings.insert(result.warnings.begin(), m_notes.begin(), m_notes.end());
+        return result;
+    }
+
+private:
+    MergeResult RunChecks()
     {
         if (!m_request.hasStem || m_request.stem.empty()) {
             return Failed(merge_text::kNoStem);
@@ -92,18 +103,29 @@ public:
         if (!m_folder.IsOpen()) {
             return Failed(FileMessage(m_outPath, file_text::CreateFailed(errno)));
         }
-        // A job that is writing this file holds its temporary file; a killed run's leftovers go.
-        if (!COutputFile::RemoveLeftovers(m_folder.Get(), m_name)) {
+        // A job that is writing this file holds its claim on it; a killed run's leftovers go.
+        std::vector<std::string> skipped;
+        if (!COutputFile::RemoveLeftovers(m_folder.Get(), m_name, &skipped)) {
             return Failed(FileMessage(m_outPath, file_text::kAnotherJobWrites));
         }
-        if (platform::PathExists(m_outPath)) {
-            if (m_ask(OverwriteQuestion(m_outPath)) != Answer::Ok) {
+        if (!skipped.empty()) {
+            m_notes.push_back(FileMessage(m_outPath, file_text::LeftoverSkipped(skipped)));
+        }
+        // The question names the file as it stands on disk: the file system answers for the
+        // exact name, and one that folds case for the file it holds in another spelling.
+        std::string onDisk;
+        if (platform::EntryOnDiskAt(m_folder.Get(), m_name, &onDisk) != platform::EntryKind::None) {
+            char diskPath[platform::kMaxPath + 1];
+            platform::JoinPath(diskPath, m_request.outFolder.c_str(), onDisk.c_str());
+            if (m_ask(OverwriteQuestion(diskPath)) != Answer::Ok) {
                 return {{JobResult::Refused, ""}, {}};
             }
         }
 
+        // The set is read under a shared lock for the whole run: a split that would replace it
+        // meanwhile is refused, and one that is replacing it now refuses this merge.
         std::string message;
-        if (!OpenMonoSet(m_request, m_outPath, &m_set, &message)) {
+        if (!LockMonoSet(&message) || !OpenMonoSet(m_request, m_outPath, &m_set, &message)) {
             return Failed(message);
         }
         // Any radio other than the first two means "VD-BWF 3".
@@ -111,7 +133,22 @@ public:
         return WritePolyFile();
     }
 
-private:
+    int LockMonoSet(std::string* message)
+    {
+        const char* folder = m_request.srcFolder.c_str();
+        m_setFolder.Reset(platform::OpenFolder(folder));
+        if (!m_setFolder.IsOpen()) {
+            *message = FolderOpenFailureMessage(folder, errno);
+            return 0;
+        }
+        const std::string refused = LockSet(m_setFolder.Get(), platform::LockMode::Shared);
+        if (!refused.empty()) {
+            *message = FileMessage(folder, refused);
+            return 0;
+        }
+        return 1;
+    }
+
     // Writes the poly file from the open, checked set. An old file under its name gives way only
     // to the complete new one.
     MergeResult WritePolyFile()
@@ -240,7 +277,9 @@ private:
     char m_name[platform::kMaxPath + 1] = {};  // <stem>.wav
     char m_outPath[platform::kMaxPath + 1] = {};  // for messages
     platform::FolderDescriptor m_folder;  // the output folder
+    platform::FolderDescriptor m_setFolder;  // the set's folder, locked shared; after m_set is closed, unlocked
     MonoSet m_set;
+    std::vector<std::string> m_notes;
     int m_layout = 1;
     PolyFormat m_format;
     LeadChunks m_chunks;
@@ -262,6 +301,10 @@ JobOutcome RunMergeJob(const MergeRequest& request, IStatusLine* statusLine1, IS
     }
     for (const std::string& warning : result.warnings) {
         report(warning);
+    }
+    const std::string note = TakeNoLocksNote();
+    if (!note.empty()) {
+        report(FileMessage(request.outFolder.c_str(), note));
     }
     return result.outcome;
 }

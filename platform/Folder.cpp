@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/SystemCalls.h"
+
 namespace platform {
 
 FolderDescriptor::~FolderDescriptor()
@@ -48,12 +50,10 @@ int MakeSubfolder(int folder, const char* name)
     return mkdirat(folder, name, 0777) == 0 ? 1 : 0;
 }
 
-EntryKind EntryKindAt(int folder, const char* name)
+namespace {
+
+EntryKind KindOf(const struct stat& info)
 {
-    struct stat info;
-    if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        return EntryKind::None;
-    }
     if (S_ISREG(info.st_mode)) {
         return EntryKind::File;
     }
@@ -61,6 +61,43 @@ EntryKind EntryKindAt(int folder, const char* name)
         return EntryKind::Folder;
     }
     return S_ISLNK(info.st_mode) ? EntryKind::Link : EntryKind::Other;
+}
+
+}  // namespace
+
+EntryKind EntryKindAt(int folder, const char* name)
+{
+    struct stat info;
+    return fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 ? KindOf(info) : EntryKind::None;
+}
+
+EntryKind EntryOnDiskAt(int folder, const char* name, std::string* onDisk)
+{
+    *onDisk = name;
+    const SystemCalls& calls = CurrentSystemCalls();
+    struct stat info;
+    if ((calls.fstatat != nullptr ? calls.fstatat : ::fstatat)(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return EntryKind::None;
+    }
+    // Only a file system that folds case finds an entry that the listing holds under another
+    // spelling: the entry of the same inode is the one it answered for.
+    bool exact = false;
+    std::string sameInode;
+    for (const std::string& entry : EntryNamesAt(folder)) {
+        if (entry == name) {
+            exact = true;
+            break;
+        }
+        struct stat other;
+        if (sameInode.empty() && fstatat(folder, entry.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+            other.st_ino == info.st_ino && other.st_dev == info.st_dev) {
+            sameInode = entry;
+        }
+    }
+    if (!exact && !sameInode.empty()) {
+        *onDisk = sameInode;
+    }
+    return KindOf(info);
 }
 
 std::vector<std::string> EntryNamesAt(int folder)
@@ -105,13 +142,18 @@ int SyncFolder(int folder)
     return result == 0 ? 1 : 0;
 }
 
-int LockFolder(int folder)
+int LockFolder(int folder, LockMode mode)
 {
-    int result;
-    do {
-        result = flock(folder, LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    return result == 0 ? 1 : 0;
+    return LockDescriptor(folder, mode);
+}
+
+int FolderHasOnlyReaders(int folder)
+{
+    if (!LockDescriptor(folder, LockMode::Shared)) {
+        return 0;
+    }
+    flock(folder, LOCK_UN);
+    return 1;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileLocks.h"
+
 namespace platform {
 
 // An open folder descriptor, closed with its object. -1 when none is held.
@@ -40,6 +42,13 @@ int MakeSubfolder(int folder, const char* name);
 enum class EntryKind { None, File, Folder, Link, Other };
 EntryKind EntryKindAt(int folder, const char* name);
 
+// What the file system answers for the exact name in folder, links not followed, and the name
+// that entry has on disk in *onDisk: name itself, except on a case-folding file system (a
+// recorder's FAT or exFAT card), which answers for an entry spelt in another case too. On a
+// case-sensitive file system an entry that differs from name only in case is another entry and
+// gives None here.
+EntryKind EntryOnDiskAt(int folder, const char* name, std::string* onDisk);
+
 // The names in folder, "." and ".." left out, in directory order.
 std::vector<std::string> EntryNamesAt(int folder);
 
@@ -53,8 +62,13 @@ int UnlinkAt(int folder, const char* name);
 // Writes the folder's entries to the device, so a rename in it survives a power cut.
 int SyncFolder(int folder);
 
-// Takes an advisory lock (flock) on the open folder for as long as the descriptor stays
-// open. 1 when taken; 0 when another descriptor (of this process or another) holds it.
-int LockFolder(int folder);
+// Takes an advisory lock (flock) on the open folder for as long as the descriptor stays open:
+// shared beside other shared ones, exclusive beside none. 1 when taken (also on a file system
+// that keeps no locks, see LockNoteDue); 0 with errno EWOULDBLOCK when another descriptor (of
+// this process or another) holds one that excludes it, or with the lock call's own errno.
+int LockFolder(int folder, LockMode mode);
+
+// After a refused exclusive LockFolder: 1 when only shared locks stand in its way (readers).
+int FolderHasOnlyReaders(int folder);
 
 }  // namespace platform

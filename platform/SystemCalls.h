@@ -1,8 +1,9 @@
 // The positioned read and write calls of the file handles, their lock call and the map call of
 // the file views, replaceable by tests that count calls or inject failures (EINTR, short writes,
-// a full disk, a stretch of the disk that cannot be read, a file system without locks).
+// a full disk, a stretch of the disk that cannot be read, a file system without locks, a case-folding file system).
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -15,6 +16,9 @@ struct SystemCalls {
     // nullptr: the C library's.
     void* (*mmap)(void* address, std::size_t length, int protection, int flags, int fd, off_t offset) = nullptr;
     int (*flock)(int fd, int operation) = nullptr;
+    // The look at an exact name that decides whether an output exists; a test stands in a
+    // case-folding file system's answer here. nullptr: the C library's.
+    int (*fstatat)(int folder, const char* name, struct stat* info, int flags) = nullptr;
 };
 
 // The calls in use; the C library's unless a test replaced them.

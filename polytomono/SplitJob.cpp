@@ -11,6 +11,7 @@
 #include "job/JobTexts.h"
 #include "job/MonoPath.h"
 #include "job/OutputFile.h"
+#include "job/SetLock.h"
 #include "job/SourceFormat.h"
 #include "job/SplitSource.h"
 #include "job/StemCheck.h"
@@ -43,13 +44,18 @@ public:
     JobOutcome Run(const SplitRequest& request)
     {
         m_sync = request.sync;
+        JobOutcome outcome;
         for (const SplitRow& row : request.rows) {
-            JobOutcome outcome = SplitSource(row, request.outFolder);
+            outcome = SplitSource(row, request.outFolder);
             if (outcome.result != JobResult::Completed) {
-                return outcome;
+                break;
             }
         }
-        return {};
+        const std::string note = TakeNoLocksNote();
+        if (!note.empty()) {
+            m_report(FileMessage(request.outFolder.c_str(), note));
+        }
+        return outcome;
     }
 
 private:
@@ -65,6 +71,7 @@ private:
     // is not open yet, so its channel count is not known.
     JobOutcome ClearExisting(const SplitRow& row, const char* subfolder, const char* stem)
     {
+        // The stem folder's own answer for each exact name: no stem folder, no mono files.
         std::vector<std::string> existing;
         for (int channel = 1; channel <= kSplitMaskChannels; ++channel) {
             if ((row.selectedMask & (1u << (channel - 1))) == 0) {
@@ -74,8 +81,11 @@ private:
             if (!BuildMonoPath(path, subfolder, stem, channel)) {
                 return Fail(PathTooLongMessage(MonoPathText(subfolder, stem, channel)));
             }
-            if (platform::PathExists(path)) {
-                existing.emplace_back(path);
+            std::string onDisk;
+            if (m_stemFolder.IsOpen() &&
+                platform::EntryOnDiskAt(m_stemFolder.Get(), MonoFileName(stem, channel).c_str(), &onDisk) !=
+                    platform::EntryKind::None) {
+                existing.push_back(onDisk);
             }
         }
         if (existing.empty()) {
@@ -83,21 +93,20 @@ private:
         }
         // Each path is listed as "<path>\r\n"; the question's own line breaks follow the list.
         std::string list;
-        for (const std::string& path : existing) {
-            list += path + "\r\n";
+        for (const std::string& name : existing) {
+            list += std::string(subfolder) + platform::kSeparator + name + "\r\n";
         }
         if (m_ask(OverwriteQuestion(list)) != Answer::Ok) {
             return {JobResult::Refused, {}};
         }
-        if (m_stemFolder.IsOpen()) {
-            for (const std::string& path : existing) {
-                const char* name = path.c_str() + std::strlen(subfolder) + 1;
-                platform::FileHandle held = platform::FileOpenExistingAt(m_stemFolder.Get(), name);
-                if (held == nullptr && platform::EntryKindAt(m_stemFolder.Get(), name) == platform::EntryKind::File) {
-                    return Fail(FileMessage(path.c_str(), file_text::kHeldByOther));
-                }
-                platform::FileClose(held);
+        for (const std::string& name : existing) {
+            platform::FileHandle held = platform::FileOpenExistingAt(m_stemFolder.Get(), name.c_str());
+            if (held == nullptr && (errno == EWOULDBLOCK || errno == EACCES || errno == EPERM)) {
+                const std::string path = std::string(subfolder) + platform::kSeparator + name;
+                return Fail(FileMessage(path.c_str(), errno == EWOULDBLOCK ? std::string(file_text::kHeldByOther)
+                                                                           : file_text::CannotReplace(errno)));
             }
+            platform::FileClose(held);
         }
         return {};
     }
@@ -189,16 +198,23 @@ private:
             return Fail(errno == ELOOP ? FileMessage(subfolder, split_text::kFolderIsLink)
                                        : FolderOpenFailureMessage(subfolder, errno));
         }
-        if (!platform::LockFolder(m_stemFolder.Get())) {
+        // Taken before the first channel is written: a merge that reads the set, or another
+        // split that replaces it, is refused until every channel is in place.
+        const std::string refused = LockSet(m_stemFolder.Get(), platform::LockMode::Exclusive);
+        if (!refused.empty()) {
             m_stemFolder.Reset();
-            return Fail(FileMessage(subfolder, split_text::kFolderBusy));
+            return Fail(FileMessage(subfolder, refused));
         }
         // A killed run's temporary files of this set go now that the set is ours.
+        std::vector<std::string> skipped;
         for (int channel = 1; channel <= kSplitMaskChannels; ++channel) {
-            if (!COutputFile::RemoveLeftovers(m_stemFolder.Get(), MonoFileName(stem, channel).c_str())) {
+            if (!COutputFile::RemoveLeftovers(m_stemFolder.Get(), MonoFileName(stem, channel).c_str(), &skipped)) {
                 m_stemFolder.Reset();
-                return Fail(FileMessage(subfolder, split_text::kFolderBusy));
+                return Fail(FileMessage(subfolder, set_text::kBeingWritten));
             }
+        }
+        if (!skipped.empty()) {
+            m_report(FileMessage(subfolder, file_text::LeftoverSkipped(skipped)));
         }
         return {};
     }

@@ -223,8 +223,7 @@ TEST_P(OneWriter, ASecondJobOnTheSameSetIsRefusedAndTheSetStaysWhole)
 INSTANTIATE_TEST_SUITE_P(
     Jobs, OneWriter,
     testing::Values(WriterCase{"Split", true, "take",
-                               "Another job is writing the mono files of this folder, so the source was left to "
-                               "that job."},
+                               "Another job is writing the mono files of this set, so it was left to that job."},
                     WriterCase{"Merge", false, "take.wav",
                                "Another job is writing this file, so it was left to that job."}),
     [](const testing::TestParamInfo<WriterCase>& test) { return std::string(test.param.name); });

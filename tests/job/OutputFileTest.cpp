@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -59,11 +61,14 @@ TEST_F(OutputFileTest, WritesUnderAHiddenNameThatNoWaveScanListsUntilCommitted)
         CWaveFile wave;
         COutputFile output;
         CreateAndWrite(output, wave, sync);
+        // The temporary file, and the claim on the final name: a second name of the same file.
         const std::vector<std::string> during = Names();
-        ASSERT_EQ(during.size(), 2u);
+        ASSERT_EQ(during.size(), 3u);
         const std::string& temporary = during[0];
         EXPECT_EQ(temporary.rfind(".take.wav." + std::to_string(getpid()) + "-", 0), 0u) << temporary;
         EXPECT_EQ(temporary.substr(temporary.size() - 4), ".tmp");
+        EXPECT_EQ(during[1], ".take.wav.tmp");
+        EXPECT_TRUE(std::filesystem::equivalent(out + "/" + temporary, out + "/" + during[1]));
         EXPECT_EQ(ReadFileBytes(final).size(), sync ? 12u : kOld.size()) << "the final name keeps the old file";
 
         std::string message;
@@ -132,16 +137,52 @@ TEST_F(OutputFileTest, AnOldFileThatAnotherProgramHoldsIsRefusedAndNothingIsLeft
     EXPECT_EQ(Names(), std::vector<std::string>{"take.wav"});
 }
 
-TEST_F(OutputFileTest, AnOldFileThatMatchesOnlyWithoutRegardToCaseIsReplacedToo)
+// On a case-sensitive file system a name in another case is another file: never replaced,
+// never removed.
+TEST_F(OutputFileTest, AFileWhoseNameDiffersOnlyInCaseIsAnotherFileAndStays)
 {
-    ASSERT_TRUE(WriteFileBytes(out + "/TAKE.wav", kOld));
+    ASSERT_TRUE(WriteFileBytes(out + "/TAKE.WAV", kOld));
     CWaveFile wave;
     COutputFile output;
     CreateAndWrite(output, wave);
-    EXPECT_EQ(ReadFileBytes(out + "/TAKE.wav"), kOld) << "kept until the new file is complete";
     std::string message;
     ASSERT_TRUE(output.Commit(&message)) << message;
-    EXPECT_EQ(Names(), std::vector<std::string>{"take.wav"});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"TAKE.WAV", "take.wav"}));
+    EXPECT_EQ(ReadFileBytes(out + "/TAKE.WAV"), kOld);
+}
+
+// A case-folding file system (a recorder's FAT card) answers for the exact name with the file it
+// holds in another spelling; this look-up stands in for its answer.
+int CaseFoldingLook(int folder, const char* name, struct stat* info, int flags)
+{
+    if (fstatat(folder, name, info, flags) == 0) {
+        return 0;
+    }
+    for (const std::string& entry : platform::EntryNamesAt(folder)) {
+        if (strcasecmp(entry.c_str(), name) == 0) {
+            return fstatat(folder, entry.c_str(), info, flags);
+        }
+    }
+    errno = ENOENT;
+    return -1;
+}
+
+TEST_F(OutputFileTest, OnACaseFoldingFileSystemTheFileFoundKeepsItsSpellingAndIsReplaced)
+{
+    ASSERT_TRUE(WriteFileBytes(out + "/TAKE.WAV", kOld));
+    platform::SystemCalls folding{::pread, ::pwrite};
+    folding.fstatat = CaseFoldingLook;
+    platform::SetSystemCalls(&folding);
+    CWaveFile wave;
+    COutputFile output;
+    CreateAndWrite(output, wave);
+    EXPECT_EQ(ReadFileBytes(out + "/TAKE.WAV"), kOld) << "kept until the new file is complete";
+    std::string message;
+    const int committed = output.Commit(&message);
+    platform::SetSystemCalls(nullptr);
+    ASSERT_TRUE(committed) << message;
+    EXPECT_EQ(Names(), std::vector<std::string>{"TAKE.WAV"});
+    EXPECT_EQ(ReadFileBytes(out + "/TAKE.WAV").size(), sizeof kBody);
 }
 
 TEST_F(OutputFileTest, ALinkUnderTheFinalNameIsReplacedNotFollowed)
