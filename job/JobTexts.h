@@ -125,7 +125,6 @@ std::string FolderUnreadable(int errorCode);
 // The merge's own messages.
 namespace merge_text {
 inline constexpr char kNoStem[] = "Please select target file, first.";
-inline constexpr char kChannelUnreadable[] = "The file could not be read; the merged file was removed.";
 inline constexpr char kNothingSelected[] = "No channel file of the set is selected, so there is nothing to merge.";
 std::string NotMono(uint16_t channels);
 std::string UnmergeableCoding(const std::string& formatName);

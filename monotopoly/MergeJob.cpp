@@ -185,8 +185,8 @@ private:
         if (!m_out.WriteChunkHeader(CK_DATA, m_form == WaveForm::Riff ? 0 : kSizeInDs64)) {
             return Abandon();
         }
-        int failedChannel = 0;
-        switch (InterleaveSamples(Plan(), m_out, m_progress, m_cancel, &failedChannel)) {
+        SampleFailure failure;
+        switch (InterleaveSamples(Plan(), m_out, m_progress, m_cancel, &failure)) {
         case SampleRun::Done:
             break;
         case SampleRun::Cancelled:
@@ -195,7 +195,7 @@ private:
             return Abandon();
         case SampleRun::ReadFailed: {
             m_output.Abandon();
-            return Failed(FileMessage(m_set.paths[failedChannel].data(), merge_text::kChannelUnreadable));
+            return Failed(ReadFailureMessage(m_set.paths[failure.channel].data(), failure.offset));
         }
         }
         if (!FinishDataChunk(m_out, dataPosition, lead.silence, m_form, BlockAlignOf(m_format)) ||

@@ -72,8 +72,8 @@ void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t row
     loop(from, channels, rows, size, to);
 }
 
-// The sample loop, read through one map of each channel file's samples. It runs inside the
-// guard, so it holds nothing that needs a destructor.
+// The sample loop, read through one map of each channel file's samples. Only the interleaving of
+// a span runs inside the guard; the bar and the checks of the channel files run between spans.
 class CInterleave {
 public:
     CInterleave(const SamplePlan& plan, std::array<platform::CMappedFile, 8>& maps, CWaveFile& out)
@@ -87,24 +87,63 @@ public:
     {
     }
 
-    SampleRun Run(IProgressBar* progress, CancelFlag* cancel, int* failedChannel)
+    SampleRun Run(IProgressBar* progress, CancelFlag* cancel, SampleFailure* failure)
     {
         // Whole samples per block: 2046 bytes for 3-byte samples.
         const uint32_t blockBytes = (kBlockSize / m_size) * m_size;
-        const uint32_t frameBytes = static_cast<uint32_t>(m_size) * m_channels;
         const ProgressScale scale(m_dataBytes);
         uint64_t done = 0;
-        uint32_t blocks = 0;
         while (done < m_dataBytes) {
+            const uint64_t spanEnd = std::min<uint64_t>(m_dataBytes, done + uint64_t{kSpanBlocks} * blockBytes);
+            SampleRun result = SampleRun::Done;
+            uint64_t reached = done;
+            auto span = [&] { result = InterleaveSpan(done, spanEnd, blockBytes, cancel, failure, &reached); };
+            const platform::CMappedFile* faulted = nullptr;
+            int64_t faultOffset = 0;
+            if (!platform::CallGuarded(span, &faulted, &faultOffset)) {
+                Faulted(faulted, faultOffset, failure);
+                return SampleRun::ReadFailed;
+            }
+            // The bar keeps the blocks, and stands still from a cancel on. A cancel that came with
+            // a block before the last one stops the merge as the flag's test before the next block
+            // would have; once the last block is in, the file is finished.
+            uint64_t shown = done;
+            while (shown < reached && cancel->load(std::memory_order_relaxed) == 0) {
+                shown = std::min(shown + blockBytes, m_dataBytes);
+                progress->SetPos(scale.Of(shown));
+            }
+            if (cancel->load(std::memory_order_relaxed) != 0 && shown < m_dataBytes) {
+                return SampleRun::Cancelled;
+            }
+            if (result != SampleRun::Done) {
+                return result;
+            }
+            done = reached;
+            if (!StillHeld(done, failure)) {
+                return SampleRun::ReadFailed;
+            }
+        }
+        return SampleRun::Done;
+    }
+
+private:
+    // Interleaves the blocks of [done, spanEnd) into the output file's buffer; *reached: the
+    // bytes per channel done. Runs inside the guard: it holds nothing that needs a destructor,
+    // allocates nothing and calls nothing back.
+    SampleRun InterleaveSpan(uint64_t done, uint64_t spanEnd, uint32_t blockBytes, CancelFlag* cancel,
+                             SampleFailure* failure, uint64_t* reached)
+    {
+        const uint32_t frameBytes = static_cast<uint32_t>(m_size) * m_channels;
+        while (done < spanEnd) {
             if (cancel->load(std::memory_order_relaxed) != 0) {
                 return SampleRun::Cancelled;
             }
-            const auto count = static_cast<uint32_t>(std::min<uint64_t>(m_dataBytes - done, blockBytes));
+            const auto count = static_cast<uint32_t>(std::min<uint64_t>(spanEnd - done, blockBytes));
             const uint8_t* from[8];
             for (uint16_t channel = 0; channel < m_channels; ++channel) {
                 from[channel] = ChannelBlock(channel, done, count);
                 if (from[channel] == nullptr) {
-                    *failedChannel = channel;
+                    *failure = {channel, m_sources[channel].dataStart + static_cast<int64_t>(done)};
                     return SampleRun::ReadFailed;
                 }
             }
@@ -121,18 +160,22 @@ public:
                 return SampleRun::WriteFailed;
             }
             done += count;
-            if (++blocks % kSpanBlocks == 0 && !StillHeld(done, failedChannel)) {
-                return SampleRun::ReadFailed;
-            }
-            progress->SetPos(scale.Of(done));
-        }
-        if (!StillHeld(done, failedChannel)) {
-            return SampleRun::ReadFailed;
+            *reached = done;
         }
         return SampleRun::Done;
     }
 
-private:
+    // The channel whose map the guard found touched where its file no longer holds bytes.
+    void Faulted(const platform::CMappedFile* faulted, int64_t faultOffset, SampleFailure* failure) const
+    {
+        for (uint16_t channel = 0; channel < m_channels; ++channel) {
+            if (&m_maps[channel] == faulted) {
+                const int64_t size = m_maps[channel].CurrentSize();
+                *failure = {channel, size >= 0 ? std::min(size, faultOffset) : faultOffset};
+            }
+        }
+    }
+
     // Where the channel's bytes [offset, offset + count) are read from: its map while its file
     // holds all of them, else a staging buffer with what it holds and silence after it (a silent
     // channel, a channel that ends early, a partial last sample). nullptr when the map fails.
@@ -157,7 +200,7 @@ private:
     }
 
     // A file cut inside its last page reads as zeros there instead of faulting.
-    bool StillHeld(uint64_t done, int* failedChannel) const
+    bool StillHeld(uint64_t done, SampleFailure* failure) const
     {
         for (uint16_t channel = 0; channel < m_channels; ++channel) {
             const SampleSource& source = m_sources[channel];
@@ -165,8 +208,9 @@ private:
                 continue;
             }
             const uint64_t read = std::min(done, source.dataBytes);
-            if (m_maps[channel].CurrentSize() < source.dataStart + static_cast<int64_t>(read)) {
-                *failedChannel = channel;
+            const int64_t size = m_maps[channel].CurrentSize();
+            if (size < source.dataStart + static_cast<int64_t>(read)) {
+                *failure = {channel, size >= 0 ? size : source.dataStart + static_cast<int64_t>(read)};
                 return false;
             }
         }
@@ -186,7 +230,7 @@ private:
 }  // namespace
 
 SampleRun InterleaveSamples(const SamplePlan& plan, CWaveFile& out, IProgressBar* progress, CancelFlag* cancel,
-                            int* failedChannel)
+                            SampleFailure* failure)
 {
     std::array<platform::CMappedFile, 8> maps;
     for (uint16_t channel = 0; channel < plan.channels; ++channel) {
@@ -194,23 +238,11 @@ SampleRun InterleaveSamples(const SamplePlan& plan, CWaveFile& out, IProgressBar
         if (source.file != nullptr &&
             !source.file->MapRange(source.dataStart, source.dataStart + static_cast<int64_t>(source.dataBytes),
                                    &maps[channel])) {
-            *failedChannel = channel;
+            *failure = {channel, source.dataStart};
             return SampleRun::ReadFailed;
         }
     }
     // The staging buffers: on the heap rather than the worker's stack.
     auto interleave = std::make_unique<CInterleave>(plan, maps, out);
-    SampleRun result = SampleRun::ReadFailed;
-    auto run = [&] { result = interleave->Run(progress, cancel, failedChannel); };
-    const platform::CMappedFile* faulted = nullptr;
-    int64_t faultOffset = 0;
-    if (!platform::CallGuarded(run, &faulted, &faultOffset)) {
-        for (uint16_t channel = 0; channel < plan.channels; ++channel) {
-            if (&maps[channel] == faulted) {
-                *failedChannel = channel;
-            }
-        }
-        return SampleRun::ReadFailed;
-    }
-    return result;
+    return interleave->Run(progress, cancel, failure);
 }

@@ -26,10 +26,16 @@ struct SamplePlan {
 
 enum class SampleRun { Done, Cancelled, WriteFailed, ReadFailed };
 
+// The channel file that could not be read, and the file offset where the failed read began.
+struct SampleFailure {
+    int channel = 0;  // index into SamplePlan::sources
+    int64_t offset = 0;
+};
+
 // Writes plan.dataBytes bytes of every channel, interleaved, at the current position of out.
 // Tests the cancel flag before every block and moves the bar to the bytes done per channel
 // (in the units of ProgressScale for dataBytes).
-// On ReadFailed, *failedChannel is the index of the source that could not be read.
+// On ReadFailed, *failure tells which source could not be read, and where.
 // Silent samples, and the samples of a channel after its file's data, are bytes of silence.
 SampleRun InterleaveSamples(const SamplePlan& plan, CWaveFile& out, IProgressBar* progress, CancelFlag* cancel,
-                            int* failedChannel);
+                            SampleFailure* failure);

@@ -249,35 +249,18 @@ private:
 
     // The source's samples are read through the map, so each channel's pass touches the page
     // cache instead of copying out of it. A page that the source lost meanwhile (another program
-    // cut it short) ends the pass as a read failure.
+    // cut it short) ends the pass as a read failure. Only the gathering of a span runs inside the
+    // guard; the bar, the messages and the checks of the source run between spans.
     MonoFileResult CopySamples(int channelIndex, IProgressBar* progress)
     {
-        const ProgressScale scale(m_format.dataBytes);
-        progress->SetRange(0, scale.Of(m_format.dataBytes));
+        const uint64_t total = m_format.dataBytes;
+        const ProgressScale scale(total);
+        progress->SetRange(0, scale.Of(total));
         progress->SetPos(0);
         m_sampleBytes = 0;
-        MonoFileResult result = MonoFileResult::Failed;
-        auto pass = [&] { result = GatherSamples(channelIndex, progress); };
-        const platform::CMappedFile* faulted = nullptr;
-        int64_t faultOffset = 0;
-        if (!platform::CallGuarded(pass, &faulted, &faultOffset)) {
-            const int64_t size = m_samples.CurrentSize();
-            m_failure = ReadFailure(size >= 0 ? std::min(size, faultOffset) : faultOffset);
-            return MonoFileResult::Failed;
-        }
-        return result;
-    }
-
-    // Runs inside the guard: holds nothing that needs a destructor.
-    MonoFileResult GatherSamples(int channelIndex, IProgressBar* progress)
-    {
-        const uint64_t total = m_format.dataBytes;
-        const uint32_t bytes = m_format.bytesPerSample;
         const uint32_t frameSize = FrameSize();
         const uint32_t readBlock = kBlockSize / frameSize * frameSize;
         const uint32_t spanBytes = kSpanBlocks * readBlock;
-        const uint32_t sampleOffset = static_cast<uint32_t>(channelIndex) * bytes;
-        const ProgressScale scale(total);
         uint64_t done = 0;
         while (done < total) {
             const auto span = static_cast<uint32_t>(std::min<uint64_t>(spanBytes, total - done));
@@ -287,33 +270,25 @@ private:
                 m_failure = ReadFailure(spanStart);
                 return MonoFileResult::Failed;
             }
-            // The cancel test and the bar keep the 2048-byte blocks of the source.
-            for (uint32_t at = 0; at < span; at += readBlock) {
-                if (Cancelled()) {
-                    return MonoFileResult::Cancelled;
-                }
-                const uint32_t got = std::min(readBlock, span - at);
-                const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
-                // The samples are gathered straight into the mono file's buffer.
-                uint8_t* to = m_mono.WriteSpace(produced);
-                if (to == nullptr) {
-                    return MonoFileResult::Failed;
-                }
-                const uint8_t* frames = in + at;
-                // A partial last frame still gives one sample per channel, silence where the
-                // data ended. Only the last block can be partial, so only it goes through m_in.
-                const uint32_t partial = got % frameSize;
-                if (partial != 0) {
-                    std::memcpy(m_in, frames, got);
-                    std::memset(m_in + got, m_format.silence, frameSize - partial);
-                    frames = m_in;
-                }
-                Gather(frames + sampleOffset, got, frameSize, bytes, to);
-                if (m_mono.CommitWrite(produced) != produced) {
-                    return MonoFileResult::Failed;
-                }
-                m_sampleBytes += produced;
-                progress->SetPos(scale.Of(done + at + got));
+            MonoFileResult result = MonoFileResult::Failed;
+            uint32_t gathered = 0;
+            auto pass = [&] { result = GatherSpan(in, span, readBlock, channelIndex, &gathered); };
+            const platform::CMappedFile* faulted = nullptr;
+            int64_t faultOffset = 0;
+            if (!platform::CallGuarded(pass, &faulted, &faultOffset)) {
+                const int64_t size = m_samples.CurrentSize();
+                m_failure = ReadFailure(size >= 0 ? std::min(size, faultOffset) : faultOffset);
+                return MonoFileResult::Failed;
+            }
+            // The bar keeps the 2048-byte blocks of the source, and stands still from a cancel on.
+            for (uint32_t at = 0; at < gathered && !Cancelled(); at += readBlock) {
+                progress->SetPos(scale.Of(done + std::min(at + readBlock, span)));
+            }
+            if (Cancelled()) {
+                return MonoFileResult::Cancelled;
+            }
+            if (result != MonoFileResult::Written) {
+                return result;
             }
             done += span;
             // A file cut inside its last page reads as zeros there instead of faulting.
@@ -324,8 +299,44 @@ private:
                 return MonoFileResult::Failed;
             }
         }
-        if (Cancelled()) {
-            return MonoFileResult::Cancelled;
+        return MonoFileResult::Written;
+    }
+
+    // Gathers the channel out of the span bytes at in, block by block, straight into the mono
+    // file's buffer; *gathered: the span bytes done. Runs inside the guard: it holds nothing that
+    // needs a destructor, allocates nothing and calls nothing back.
+    MonoFileResult GatherSpan(const uint8_t* in, uint32_t span, uint32_t readBlock, int channelIndex,
+                              uint32_t* gathered)
+    {
+        const uint32_t bytes = m_format.bytesPerSample;
+        const uint32_t frameSize = FrameSize();
+        const uint32_t sampleOffset = static_cast<uint32_t>(channelIndex) * bytes;
+        // The cancel test keeps the 2048-byte blocks of the source.
+        for (uint32_t at = 0; at < span; at += readBlock) {
+            if (Cancelled()) {
+                return MonoFileResult::Cancelled;
+            }
+            const uint32_t got = std::min(readBlock, span - at);
+            const uint32_t produced = (got + frameSize - 1) / frameSize * bytes;
+            uint8_t* to = m_mono.WriteSpace(produced);
+            if (to == nullptr) {
+                return MonoFileResult::Failed;
+            }
+            const uint8_t* frames = in + at;
+            // A partial last frame still gives one sample per channel, silence where the
+            // data ended. Only the last block can be partial, so only it goes through m_in.
+            const uint32_t partial = got % frameSize;
+            if (partial != 0) {
+                std::memcpy(m_in, frames, got);
+                std::memset(m_in + got, m_format.silence, frameSize - partial);
+                frames = m_in;
+            }
+            Gather(frames + sampleOffset, got, frameSize, bytes, to);
+            if (m_mono.CommitWrite(produced) != produced) {
+                return MonoFileResult::Failed;
+            }
+            m_sampleBytes += produced;
+            *gathered = at + got;
         }
         return MonoFileResult::Written;
     }

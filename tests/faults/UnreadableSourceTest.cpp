@@ -61,6 +61,7 @@ std::vector<BadStretch> Cases()
         {"SplitTheSamples", Job::Split, samples, firstSample, false},
         {"MergeALeadsForeignChunk", Job::Merge, beforeSamples, beforeSamples, true},
         {"MergeAWalkHeaderOfTheLead", Job::Merge, header, header, true},
+        {"MergeTheSamples", Job::Merge, samples, firstSample, false},
     };
 }
 
