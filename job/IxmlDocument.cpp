@@ -318,3 +318,11 @@ std::size_t WhitespaceBefore(std::string_view text, std::size_t position)
     }
     return position;
 }
+
+std::string ElementAtIndent(std::string_view text, const IxmlElement& parent, const std::string& element)
+{
+    const std::size_t firstChild = parent.children.empty() ? parent.contentEnd : parent.children.front().start;
+    const std::size_t indent = WhitespaceBefore(text, firstChild);
+    const std::size_t from = indent < parent.contentStart ? parent.contentStart : indent;
+    return std::string(text.substr(from, firstChild - from)) + element;
+}

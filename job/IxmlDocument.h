@@ -42,3 +42,7 @@ int IxmlNumber(std::string_view text, const IxmlElement* element);
 // The start of the run of spaces, tabs and line ends that ends at position: the indentation
 // (with its line end) in front of the element or tag there.
 std::size_t WhitespaceBefore(std::string_view text, std::size_t position);
+
+// element (its text) to add in front of the first child of parent, on a line of its own and
+// indented like that child when the children stand on lines of their own.
+std::string ElementAtIndent(std::string_view text, const IxmlElement& parent, const std::string& element);

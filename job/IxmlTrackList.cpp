@@ -1,20 +1,6 @@
 // Finds the tracks of an iXML TRACK_LIST and edits their numbers in place.
 #include "job/IxmlTrackList.h"
 
-namespace {
-
-// An element to add in front of the first child of parent, on a line of its own when the
-// children stand on lines of their own.
-std::string ElementAtIndent(std::string_view text, const IxmlElement& parent, const std::string& element)
-{
-    const std::size_t firstChild = parent.children.empty() ? parent.contentEnd : parent.children.front().start;
-    const std::size_t indent = WhitespaceBefore(text, firstChild);
-    const std::size_t from = indent < parent.contentStart ? parent.contentStart : indent;
-    return std::string(text.substr(from, firstChild - from)) + element;
-}
-
-}  // namespace
-
 bool ReadTrackList(std::string_view text, const IxmlElement& root, IxmlTrackList* list)
 {
     *list = IxmlTrackList();

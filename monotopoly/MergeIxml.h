@@ -6,8 +6,9 @@
 #include "monotopoly/MergeChunks.h"
 #include "monotopoly/MergeSources.h"
 
-// The text of the merged file's iXML: the lead's iXML (at leadIxml) whose TRACK_LIST holds the
-// track of every present channel file that gives one, at its channel's place. "" when the lead
-// has no iXML, its text does not parse, or no channel file gives a track: the lead's chunk is
-// then copied as it stands.
-std::string MergedIxmlText(MonoSet& set, const CarriedChunk& leadIxml);
+// The body of the merged file's iXML: the lead's iXML (at leadIxml) whose TRACK_LIST holds the
+// track of every present channel file that gives one, at its channel's place, and whose file
+// set names the merged file (outputName) as one file with a FILE_UID of its own; fitted to the
+// lead's chunk size where it is shorter. "" when the lead has no iXML, its text does not parse,
+// or nothing in it changes: the lead's chunk is then copied as it stands.
+std::string MergedIxmlText(MonoSet& set, const CarriedChunk& leadIxml, const std::string& outputName);

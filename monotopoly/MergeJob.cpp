@@ -166,7 +166,7 @@ private:
             return {{JobResult::Cancelled, ""}, {}};
         }
         if (m_layout == 1) {
-            m_chunks.ixmlText = MergedIxmlText(m_set, m_chunks.ixml);
+            m_chunks.ixmlText = MergedIxmlText(m_set, m_chunks.ixml, m_name);
         }
         // Up to what a RIFF size can describe the file is RIFF; past it, RF64 with the same layout.
         m_form = PlannedFileSize(m_chunks, m_layout, m_format, dataBytes) > kLargestRiffFileSize ? WaveForm::Rf64

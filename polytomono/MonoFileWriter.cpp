@@ -8,6 +8,7 @@
 #include "job/CodingHistoryRewrite.h"
 #include "job/DataChunkEnd.h"
 #include "job/IxmlDocument.h"
+#include "job/IxmlFileSet.h"
 #include "job/IxmlSplitEdit.h"
 #include "job/MonoChannelMetadata.h"
 #include "job/OutputFile.h"
@@ -390,6 +391,13 @@ private:
                 if (!WriteBodyChunk(m_mono, id, edited)) {
                     return false;
                 }
+            } else if (const uint32_t shorter = FillerShortening(id, position, size, end); shorter != 0) {
+                WriteLE32(header + 4, size - shorter);
+                if (m_mono.Write(header, kChunkHeaderSize) != kChunkHeaderSize ||
+                    !CopyRange(position + kChunkHeaderSize, size - shorter) ||
+                    ((size & 1u) != 0 && m_mono.WriteZeros(1) != 1)) {
+                    return false;
+                }
             } else if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
                 if (!m_mono.HasWriteError()) {
                     m_failure = ReadFailure(position);
@@ -401,6 +409,21 @@ private:
         return true;
     }
 
+    // Where the source's header leaves no room for a pad chunk, its samples stay where they
+    // are: a filler chunk ahead of them gives up the bytes by which the chunks before it grew
+    // (an edited iXML). The bytes to take off the filler chunk at position, 0 to copy it whole.
+    uint32_t FillerShortening(const char* id, int64_t position, uint32_t size, int64_t end)
+    {
+        const int64_t grown = m_mono.Tell() - position;
+        const bool filler = IsChunkId(id, chunk_id::kPad) || IsChunkId(id, chunk_id::kPadUpper) ||
+                            IsChunkId(id, "JUNK") || IsChunkId(id, "junk") || IsChunkId(id, "FLLR");
+        if (!filler || grown <= 0 || grown % 2 != 0 || grown > size || end != m_format.dataPosition ||
+            m_format.dataStart <= kFirstSampleOffset) {
+            return 0;
+        }
+        return static_cast<uint32_t>(grown);
+    }
+
     // A chunk whose size only the source's ds64 table gives: the copy says it in its own field.
     bool CopyWithTableSize(int64_t position, uint8_t* header, uint64_t size)
     {
@@ -408,6 +431,29 @@ private:
         WriteLE32(header + 4, static_cast<uint32_t>(size));
         return m_mono.Write(header, kChunkHeaderSize) == kChunkHeaderSize &&
                CopyRange(position + kChunkHeaderSize, size) && ((size & 1u) == 0 || m_mono.WriteZeros(1) == 1);
+    }
+
+    // The source's iXML with only this channel's track in its track list and the mono file's own
+    // place in the file set, fitted to the source's chunk size where it got shorter.
+    bool EditedIxml(const std::string& source, std::string* edited)
+    {
+        std::string text;
+        const bool tracks = EditIxmlForChannel(source, m_channel, &text);
+        if (!tracks) {
+            text = source;
+        }
+        IxmlFileSetPlace place;
+        place.number = m_channel;
+        place.totalFiles = m_target.setFiles;
+        place.fileName = m_target.name;
+        place.fileUid = MonoFileUid(IxmlFileUid(source), m_channel);
+        std::string placed;
+        const bool set = EditIxmlFileSet(text, place, &placed);
+        if (!tracks && !set) {
+            return false;
+        }
+        *edited = FittedIxmlBody(source, set ? std::move(placed) : std::move(text));
+        return true;
     }
 
     // The body that the mono file gets in place of the source's chunk with ID id at position:
@@ -418,8 +464,7 @@ private:
     {
         std::string body;
         if (IsChunkId(id, chunk_id::kIxml)) {
-            return ReadChunkBody(m_source, position, kMaxIxmlBytes, &body) &&
-                   EditIxmlForChannel(body, m_channel, edited);
+            return ReadChunkBody(m_source, position, kMaxIxmlBytes, &body) && EditedIxml(body, edited);
         }
         if (IsChunkId(id, kChnaId)) {
             return ReadChunkBody(m_source, position, kMaxChnaBytes, &body) && ChnaForChannel(body, m_channel, edited);

@@ -11,12 +11,14 @@
 enum class MonoFileResult { Written, Cancelled, Failed };
 
 // Where a mono file goes: name in the stem folder open on folder, path to name it in messages;
-// sync: flushed to the device before its rename.
+// sync: flushed to the device before its rename; setFiles: the mono files written of its
+// source, which its iXML file set counts.
 struct MonoTarget {
     int folder;
     const char* name;
     const char* path;
     bool sync;
+    int setFiles;
 };
 
 // Creates the mono file of target through mono and writes channel channelIndex (0-based) of source into it:

@@ -254,6 +254,10 @@ private:
                              platform::CMappedFile& samples, const char* subfolder, const char* stem)
     {
         const int channels = std::min<int>(format.channels, kSplitMaskChannels);
+        int setFiles = 0;
+        for (int index = 0; index < channels; ++index) {
+            setFiles += (row.selectedMask >> index) & 1;
+        }
         for (int index = 0; index < channels; ++index) {
             if ((row.selectedMask & (1u << index)) == 0) {
                 continue;
@@ -263,7 +267,7 @@ private:
             const std::string monoName = MonoFileName(stem, index + 1);
             m_statusLine2->SetText(ChannelStatus(stem, index + 1).c_str());
             std::string message;
-            const MonoTarget target{m_stemFolder.Get(), monoName.c_str(), monoPath, m_sync};
+            const MonoTarget target{m_stemFolder.Get(), monoName.c_str(), monoPath, m_sync, setFiles};
             const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, samples, index, m_mono, target,
                                                         m_progress, m_cancel, &message);
             if (result == MonoFileResult::Cancelled) {

@@ -71,7 +71,8 @@ TEST_F(MergeIxml, SplitThenMergeGivesBackTheSourcesIxml)
         const std::vector<std::string> merged = IxmlChunksOf(Output());
         if (layout == 1) {
             ASSERT_EQ(merged.size(), 1u);
-            EXPECT_EQ(merged[0], ixml);
+            EXPECT_EQ(testsupport::WithoutPadding(merged[0]), ixml);
+            EXPECT_EQ(merged[0].size() % 2, 0u) << "an even chunk, padded inside";
             // The head was planned with the gathered iXML: the pad still ends at 32768.
             const WrittenChunk data = ChunkNamed(WalkWritten(Output()), "data");
             EXPECT_EQ(data.position + 8, 32768u);

@@ -19,6 +19,7 @@ struct RealSetCase {
     const char* stem;  // the copies are named <stem>_<n>.WAV
     int layout;
     const char* codingHistory;  // of an 858-byte bext, rewritten for the merged file
+    const char* setIndex;  // the merged file's FILE_SET_INDEX: 1 in the style of the lead's
 };
 
 class RealMonoSet : public MergeJobTest, public ::testing::WithParamInterface<RealSetCase> {};
@@ -88,8 +89,20 @@ TEST_P(RealMonoSet, MergesIntoAFileWhoseChannelsAreTheMonoFiles)
         const testsupport::ProbedTrackList leadList = testsupport::ProbeTrackList(leadIxml[0]);
         const testsupport::ProbedTrackList list = testsupport::ProbeTrackList(ixml[0]);
         ASSERT_TRUE(list.found);
-        EXPECT_EQ(list.before, leadList.before);
+        EXPECT_EQ(testsupport::WithoutFileSetValues(list.before), testsupport::WithoutFileSetValues(leadList.before));
         EXPECT_EQ(list.after, leadList.after);
+        // The merged file is a set of one, with a FILE_UID of its own, in the take's family.
+        const std::string uid = testsupport::ElementValue(ixml[0], "FILE_UID");
+        EXPECT_EQ(uid.size(), testsupport::ElementValue(leadIxml[0], "FILE_UID").size());
+        for (const std::string& copy : copies) {
+            EXPECT_NE(uid, testsupport::ElementValue(testsupport::IxmlChunksOf(testsupport::ReadFileBytes(copy))[0],
+                                                     "FILE_UID"));
+        }
+        EXPECT_EQ(testsupport::ElementValue(ixml[0], "TOTAL_FILES"), "1");
+        EXPECT_EQ(testsupport::ElementValue(ixml[0], "FILE_SET_INDEX"), c.setIndex);
+        EXPECT_EQ(testsupport::ElementValue(ixml[0], "FAMILY_UID"),
+                  testsupport::ElementValue(leadIxml[0], "FAMILY_UID"));
+        EXPECT_EQ(ixml[0].size() % 2, 0u);
         EXPECT_EQ(list.trackCount, std::to_string(copies.size()));
         ASSERT_EQ(list.tracks.size(), copies.size());
         for (std::size_t k = 0; k < copies.size(); ++k) {
@@ -103,6 +116,9 @@ TEST_P(RealMonoSet, MergesIntoAFileWhoseChannelsAreTheMonoFiles)
     } else {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), "iXML"), 0);
     }
+    // A second run gives the same bytes.
+    ASSERT_EQ(RunRequest(request).outcome.result, JobResult::Completed);
+    EXPECT_EQ(testsupport::ReadFileBytes(merged), file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorders, RealMonoSet,
@@ -113,20 +129,23 @@ INSTANTIATE_TEST_SUITE_P(Recorders, RealMonoSet,
                                                         "Sr001-2C-01_05.WAV"},
                                                        "Sr001-2C-01",
                                                        1,
-                                                       "PCM\r\n5channel\r24bit\r48kHz\r"},
+                                                       "PCM\r\n5channel\r24bit\r48kHz\r",
+                                                       "01"},
                                            // The track files' own names are no channel names; copied as F8_1 and F8_2.
                                            RealSetCase{"ZoomF8",
                                                        "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
                                                        {"Scene_1_2AG-T001_Tr1.WAV", "Scene_1_2AG-T001_Tr2.WAV"},
                                                        "F8",
                                                        1,
-                                                       ""},
+                                                       "",
+                                                       "1"},
                                            RealSetCase{"ZoomF8InVdBwf3",
                                                        "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
                                                        {"Scene_1_2AG-T001_Tr1.WAV", "Scene_1_2AG-T001_Tr2.WAV"},
                                                        "F8",
                                                        3,
-                                                       ""}),
+                                                       "",
+                                                       "1"}),
                          CaseName());
 
 }  // namespace

@@ -213,8 +213,8 @@ TEST(SplitIxmlNoTrack, AChannelWithoutATrackGetsTheSourcesIxml)
     EXPECT_EQ(IxmlChunksOf(h.Mono("take", 4))[0], ixml);
 }
 
-// A header beyond the pad's room: without a pad the samples follow the header wherever it ends;
-// an iXML edit that brings the header back within room gets the pad and the first sample at 32768.
+// A header beyond the pad's room: no pad, and the samples stay where the source has them, since
+// an edited iXML that is shorter keeps its chunk's size.
 struct LongHeaderCase {
     const char* name;
     uint32_t junkBytes;
@@ -245,6 +245,7 @@ TEST_P(SplitIxmlLongHeader, SamplesStartWhereTheMonoHeaderLeavesThem)
         const auto fmt = FindEntry(chunks, "fmt ");
         ASSERT_TRUE(fmt.has_value());
         EXPECT_EQ(data->position, fmt->position + 8 + fmt->size);
+        EXPECT_EQ(data->position, static_cast<std::size_t>(wave.PositionOf("data")));
     }
     EXPECT_EQ(ProbeTrackList(IxmlChunksOf(mono)[0]).tracks.at(0).name, "LAV 1");
     testsupport::SndfileAudio audio;
@@ -254,7 +255,7 @@ TEST_P(SplitIxmlLongHeader, SamplesStartWhereTheMonoHeaderLeavesThem)
 
 INSTANTIATE_TEST_SUITE_P(Headers, SplitIxmlLongHeader,
                          testing::Values(LongHeaderCase{"StillTooLong", 40000, false},
-                                         LongHeaderCase{"BackWithinRoom", 32000, true}),
+                                         LongHeaderCase{"JustPastRoom", 32000, false}),
                          [](const testing::TestParamInfo<LongHeaderCase>& test) {
                              return std::string(test.param.name);
                          });
@@ -290,7 +291,7 @@ TEST_P(SplitRealIxml, MonoFilesCarryTheirTrackNames)
         EXPECT_EQ(list.tracks[0].channelIndex, source.tracks[k].channelIndex);
         EXPECT_EQ(list.tracks[0].interleaveIndex, "1");
         EXPECT_EQ(list.trackCount, "1");
-        EXPECT_EQ(list.before, source.before);
+        EXPECT_EQ(testsupport::WithoutFileSetValues(list.before), testsupport::WithoutFileSetValues(source.before));
         EXPECT_EQ(list.after, source.after);
         testsupport::SndfileAudio audio;
         std::string error;

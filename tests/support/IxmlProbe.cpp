@@ -29,7 +29,8 @@ ProbedTrackList ProbeTrackList(const std::string& ixml)
     }
     list.found = true;
     list.before = ixml.substr(0, open);
-    list.after = ixml.substr(close);
+    // The NUL or space padding after the document is the chunk's, not the text's.
+    list.after = ixml.substr(close, ixml.find_last_not_of(std::string(" \0", 2)) + 1 - close);
     const std::string inside = ixml.substr(open, close - open);
     list.trackCount = ElementText(inside, "TRACK_COUNT");
     const std::regex track("<TRACK>[\\s\\S]*?</TRACK>");
@@ -43,6 +44,22 @@ ProbedTrackList ProbeTrackList(const std::string& ixml)
         list.tracks.push_back(probed);
     }
     return list;
+}
+
+std::string ElementValue(const std::string& ixml, const std::string& tag)
+{
+    return ElementText(ixml, tag);
+}
+
+std::string WithoutPadding(const std::string& ixml)
+{
+    return ixml.substr(0, ixml.find_last_not_of(std::string(" \0", 2)) + 1);
+}
+
+std::string WithoutFileSetValues(const std::string& ixml)
+{
+    static const std::regex values("<(FILE_UID|TOTAL_FILES|FILE_SET_INDEX|CURRENT_FILENAME)>[^<]*</");
+    return std::regex_replace(ixml, values, "<$1>*</");
 }
 
 std::vector<std::string> IxmlChunksOf(const std::vector<uint8_t>& file)

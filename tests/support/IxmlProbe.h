@@ -21,10 +21,20 @@ struct ProbedTrackList {
     std::string trackCount;  // TRACK_COUNT's text
     std::vector<ProbedTrack> tracks;
     std::string before;  // the text up to <TRACK_LIST>
-    std::string after;  // the text from </TRACK_LIST> on
+    std::string after;  // the text from </TRACK_LIST> on, without the NUL or space padding after the document
 };
 
 ProbedTrackList ProbeTrackList(const std::string& ixml);
+
+// The text of the first <tag>...</tag> without child elements; "" when there is none.
+std::string ElementValue(const std::string& ixml, const std::string& tag);
+
+// The text without the NUL or space padding after the document.
+std::string WithoutPadding(const std::string& ixml);
+
+// The text with the values of FILE_UID, TOTAL_FILES, FILE_SET_INDEX and CURRENT_FILENAME as "*":
+// what stays of an iXML when each file of a set names itself.
+std::string WithoutFileSetValues(const std::string& ixml);
 
 // The bodies of the iXML chunks of a wave file's bytes (top-level walk with pad bytes), in order.
 std::vector<std::string> IxmlChunksOf(const std::vector<uint8_t>& file);

@@ -1,0 +1,115 @@
+// MD5 as RFC 1321 gives it: 64-byte blocks, four rounds of sixteen steps.
+#include "job/Md5.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "wave/ByteOrder.h"
+
+namespace {
+
+constexpr uint32_t kShift[64] = {7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
+                                 14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
+                                 4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21};
+
+// floor(abs(sin(i + 1)) * 2^32).
+constexpr uint32_t kSine[64] = {0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613,
+                                0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193,
+                                0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d,
+                                0x02441453, 0xd8a1e681, 0xe7d3fbc8, 0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed,
+                                0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a, 0xfffa3942, 0x8771f681, 0x6d9d6122,
+                                0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70, 0x289b7ec6, 0xeaa127fa,
+                                0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665, 0xf4292244,
+                                0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+                                0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb,
+                                0xeb86d391};
+
+uint32_t RotateLeft(uint32_t value, uint32_t count)
+{
+    return (value << count) | (value >> (32 - count));
+}
+
+}  // namespace
+
+CMd5::CMd5() : m_state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476}, m_pending{}
+{
+}
+
+void CMd5::Block(const uint8_t* block)
+{
+    uint32_t words[16];
+    for (int i = 0; i < 16; ++i) {
+        words[i] = ReadLE32(block + 4 * i);
+    }
+    uint32_t a = m_state[0];
+    uint32_t b = m_state[1];
+    uint32_t c = m_state[2];
+    uint32_t d = m_state[3];
+    for (uint32_t i = 0; i < 64; ++i) {
+        uint32_t f = 0;
+        uint32_t g = 0;
+        if (i < 16) {
+            f = (b & c) | (~b & d);
+            g = i;
+        } else if (i < 32) {
+            f = (d & b) | (~d & c);
+            g = (5 * i + 1) % 16;
+        } else if (i < 48) {
+            f = b ^ c ^ d;
+            g = (3 * i + 5) % 16;
+        } else {
+            f = c ^ (b | ~d);
+            g = (7 * i) % 16;
+        }
+        const uint32_t rotated = RotateLeft(a + f + kSine[i] + words[g], kShift[i]);
+        a = d;
+        d = c;
+        c = b;
+        b += rotated;
+    }
+    m_state[0] += a;
+    m_state[1] += b;
+    m_state[2] += c;
+    m_state[3] += d;
+}
+
+void CMd5::Update(const void* bytes, std::size_t count)
+{
+    const auto* in = static_cast<const uint8_t*>(bytes);
+    m_length += count;
+    if (m_pendingCount > 0) {
+        const std::size_t take = std::min(count, sizeof m_pending - m_pendingCount);
+        std::memcpy(m_pending + m_pendingCount, in, take);
+        m_pendingCount += take;
+        in += take;
+        count -= take;
+        if (m_pendingCount < sizeof m_pending) {
+            return;
+        }
+        Block(m_pending);
+        m_pendingCount = 0;
+    }
+    for (; count >= sizeof m_pending; in += sizeof m_pending, count -= sizeof m_pending) {
+        Block(in);
+    }
+    std::memcpy(m_pending, in, count);
+    m_pendingCount = count;
+}
+
+std::array<uint8_t, 16> CMd5::Finish()
+{
+    // A one bit, zeros up to 56 bytes of the last block, then the length in bits.
+    const uint64_t bits = m_length * 8;
+    const uint8_t one = 0x80;
+    Update(&one, 1);
+    const uint8_t zeros[64] = {};
+    Update(zeros, (sizeof m_pending + 56 - m_pendingCount) % sizeof m_pending);
+    uint8_t length[8];
+    WriteLE64(length, bits);
+    Update(length, sizeof length);
+    std::array<uint8_t, 16> digest{};
+    for (int i = 0; i < 4; ++i) {
+        WriteLE32(digest.data() + 4 * i, m_state[i]);
+    }
+    return digest;
+}
