@@ -10,8 +10,13 @@ shift 3
 
 rm -rf "$work"
 mkdir -p "$work/src"
-# The build folders of the test command sit inside the checkout; they are no part of the sources.
-tar -C "$src" --exclude=./build --exclude='./build-*' --exclude=./.git -cf - . | tar -C "$work/src" -xf - || exit 1
+# Build folders inside the checkout (those of the test command among them) are no part of the
+# sources, and may hold gigabytes.
+excludes=(--exclude=./.git)
+for dir in "$src"/*/; do
+  [ -e "$dir/CMakeCache.txt" ] && excludes+=("--exclude=./$(basename "$dir")")
+done
+tar -C "$src" "${excludes[@]}" -cf - . | tar -C "$work/src" -xf - || exit 1
 rm "$work/src/$part" || exit 1
 
 if cmake -S "$work/src" -B "$work/build" "$@" >"$work/configure.log" 2>&1; then
