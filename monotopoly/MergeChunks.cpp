@@ -3,6 +3,7 @@
 
 #include "job/ChunkCopy.h"
 #include "job/CodingHistoryRewrite.h"
+#include "job/Md5Chunk.h"
 #include "job/TextChunk.h"
 #include "wave/ByteOrder.h"
 #include "wave/GeneratedChunkSizes.h"
@@ -74,7 +75,7 @@ uint64_t MetadataBytes(const LeadChunks& chunks, bool withIxml)
 }
 
 // cue, plst, LIST, iXML where the layout keeps it, then the foreign chunks.
-int WriteMetadata(CWaveFile& lead, const LeadChunks& chunks, bool withIxml, CWaveFile& out, uint8_t* buffer,
+int WriteMetadata(CWaveFile& lead, LeadChunks& chunks, bool withIxml, CWaveFile& out, uint8_t* buffer,
                   const CancelFlag* cancel)
 {
     if (!CopyOrMake(lead, chunks.cue, CK_CUE, out, buffer) || !CopyOrMake(lead, chunks.plst, CK_PLST, out, buffer) ||
@@ -90,6 +91,9 @@ int WriteMetadata(CWaveFile& lead, const LeadChunks& chunks, bool withIxml, CWav
     }
     // A lead can hold a million small chunks: the user may stop between any two of them.
     for (const CarriedChunk& chunk : chunks.foreign) {
+        if (IsChunkId(chunk.id, kMd5ChunkId) && chunk.size == kMd5ChunkSize) {
+            chunks.md5Written = out.Tell();
+        }
         if (cancel->load(std::memory_order_relaxed) != 0 || !CopyChunkAt(lead, chunk.position, out, buffer)) {
             return 0;
         }
@@ -117,9 +121,8 @@ void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cance
     chunks->foreign.reserve(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index) {
         CarriedChunk chunk;
-        char id[4];
-        if (lead.GetForeignChunk(index, id, &chunk.size) && lead.GetForeignChunkPosition(index, &chunk.position) &&
-            !LiesInside(chunk, chunks->list)) {
+        if (lead.GetForeignChunk(index, chunk.id, &chunk.size) &&
+            lead.GetForeignChunkPosition(index, &chunk.position) && !LiesInside(chunk, chunks->list)) {
             // Copies are cut at the end of the lead, so the planned size is too.
             chunk.size = HeldChunkSize(lead, chunk.position, chunk.size);
             chunks->foreign.push_back(chunk);
@@ -147,7 +150,7 @@ uint64_t FirstSampleAt(uint64_t headBytes, int layout)
     return headBytes + 2 * kChunkHeaderBytes <= start ? start : headBytes + kChunkHeaderBytes;
 }
 
-int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, WaveForm form,
+int WriteHeadChunks(CWaveFile& lead, LeadChunks& chunks, int layout, const PolyFormat& format, WaveForm form,
                     CWaveFile& out, uint8_t* buffer, const CancelFlag* cancel)
 {
     // The RIFF size stays 0 here; Close puts in the real one (into ds64 for RF64).
@@ -186,7 +189,7 @@ int WritePadChunk(CWaveFile& out, int layout)
     return out.WriteChunkHeader(CK_PAD, padSize) && out.WriteZeros(padSize) == padSize;
 }
 
-int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer,
+int WriteTailChunks(CWaveFile& lead, LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer,
                     const CancelFlag* cancel)
 {
     return layout == 1 ? 1 : WriteMetadata(lead, chunks, false, out, buffer, cancel);

@@ -12,6 +12,7 @@
 struct CarriedChunk {
     int64_t position = -1;  // the lead's chunk ID
     uint32_t size = 0;  // its size field
+    char id[4] = {};  // of a foreign chunk
 };
 
 struct LeadChunks {
@@ -22,6 +23,7 @@ struct LeadChunks {
     CarriedChunk ixml;
     std::string ixmlText;  // written in place of the lead's iXML when not empty
     std::vector<CarriedChunk> foreign;  // in file order, each at its own position
+    int64_t md5Written = -1;  // where the copy of the lead's MD5 chunk landed in the output; -1: none
 };
 
 // The fmt fields of the merged file.
@@ -51,7 +53,7 @@ uint64_t FirstSampleAt(uint64_t headBytes, int layout);
 // RIFF header (or, for form RF64, the RF64 header and its ds64 chunk), bext, fmt and, for
 // layout 1, the metadata chunks. 1 when all were stored; 0 also when the cancel flag was found
 // nonzero between two chunk copies.
-int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const PolyFormat& format, WaveForm form,
+int WriteHeadChunks(CWaveFile& lead, LeadChunks& chunks, int layout, const PolyFormat& format, WaveForm form,
                     CWaveFile& out, uint8_t* buffer, const CancelFlag* cancel);
 
 // A pad chunk that makes the data chunk's first sample land on the layout's offset, when
@@ -59,7 +61,7 @@ int WriteHeadChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, const
 int WritePadChunk(CWaveFile& out, int layout);
 
 // For layouts 2 and 3, the metadata chunks behind the samples (never an iXML).
-int WriteTailChunks(CWaveFile& lead, const LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer,
+int WriteTailChunks(CWaveFile& lead, LeadChunks& chunks, int layout, CWaveFile& out, uint8_t* buffer,
                     const CancelFlag* cancel);
 
 // Makes an 858-byte bext's coding history describe the merged file. 1 unless a write failed.

@@ -8,6 +8,7 @@
 #include "job/ChunkCopy.h"
 #include "job/DataChunkEnd.h"
 #include "job/JobTexts.h"
+#include "job/Md5Chunk.h"
 #include "job/OutputFile.h"
 #include "job/ProgressScale.h"
 #include "job/SetLock.h"
@@ -198,8 +199,13 @@ private:
             return Failed(ReadFailureMessage(m_set.paths[failure.channel].data(), failure.offset));
         }
         }
-        if (!FinishDataChunk(m_out, dataPosition, lead.silence, m_form, BlockAlignOf(m_format)) ||
-            !WriteTailChunks(m_set.Lead(), m_chunks, m_layout, m_out, buffer, m_cancel) ||
+        if (!FinishDataChunk(m_out, dataPosition, lead.silence, m_form, BlockAlignOf(m_format))) {
+            return Abandon();
+        }
+        const int64_t dataEnd = m_out.Tell();
+        if (!WriteTailChunks(m_set.Lead(), m_chunks, m_layout, m_out, buffer, m_cancel) ||
+            // A checksum copied from the lead describes its audio, not the merged file's.
+            (m_chunks.md5Written >= 0 && !RewriteMd5Chunk(m_out, m_chunks.md5Written, dataPosition + 8, dataEnd)) ||
             !RewriteBextHistory(m_out, m_format) || m_out.HasWriteError() || UnreadFile() >= 0) {
             return Abandon();
         }

@@ -10,6 +10,7 @@
 #include "job/IxmlDocument.h"
 #include "job/IxmlFileSet.h"
 #include "job/IxmlSplitEdit.h"
+#include "job/Md5Chunk.h"
 #include "job/MonoChannelMetadata.h"
 #include "job/OutputFile.h"
 #include "job/ProgressScale.h"
@@ -129,7 +130,7 @@ public:
         if (samples != MonoFileResult::Written) {
             return Abandon(samples, message);
         }
-        if (!FillAndSizeData() || !CopyTrailingChunks() || !PatchFormat() || !RewriteCodingHistory()) {
+        if (!FillAndSizeData() || !CopyTrailingChunks() || !PatchFormat() || !RewriteCodingHistory() || !RewriteMd5()) {
             return Abandon(Cancelled() ? MonoFileResult::Cancelled : MonoFileResult::Failed, message);
         }
         return Finish(message);
@@ -344,7 +345,17 @@ private:
 
     bool FillAndSizeData()
     {
-        return FinishDataChunk(m_mono, m_monoDataPosition, m_format.silence, m_form, m_format.bytesPerSample) != 0;
+        const bool sized = FinishDataChunk(m_mono, m_monoDataPosition, m_format.silence, m_form,
+                                           m_format.bytesPerSample) != 0;
+        m_monoDataEnd = m_mono.Tell();
+        return sized;
+    }
+
+    // A checksum copied from the poly file describes its audio, not this file's.
+    bool RewriteMd5()
+    {
+        return m_monoMd5Position < 0 ||
+               RewriteMd5Chunk(m_mono, m_monoMd5Position, m_monoDataPosition + kChunkHeaderSize, m_monoDataEnd);
     }
 
     // Copies the chunks in [position, end) of the source one by one, so that each odd chunk gets
@@ -386,6 +397,9 @@ private:
                 return CopyRange(position, static_cast<uint64_t>(end - position));
             }
             NoteCopy(position, length);
+            if (IsChunkId(id, kMd5ChunkId) && size == kMd5ChunkSize) {
+                m_monoMd5Position = m_mono.Tell();
+            }
             std::string edited;
             if (EditedChunk(id, position, &edited)) {
                 if (!WriteBodyChunk(m_mono, id, edited)) {
@@ -559,6 +573,8 @@ private:
     int64_t m_monoDataPosition = -1;
     int64_t m_monoFmtPosition = -1;
     int64_t m_monoBextPosition = -1;
+    int64_t m_monoMd5Position = -1;  // the ID of an MD5 chunk that the mono file carries
+    int64_t m_monoDataEnd = -1;  // the end of the data chunk's body, fill included
     uint64_t m_sampleBytes = 0;
     int m_channel = 0;  // 1-based
     CancelFlag* m_cancel = nullptr;

@@ -9,6 +9,7 @@
 
 #include "tests/polytomono/SplitJobHarness.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Md5Of.h"
 #include "tests/support/WaveBuilder.h"
 
 namespace {
@@ -140,6 +141,42 @@ TEST(SplitChna, TheFourteenChannelAdmMasterGivesEachMonoFileItsTrack)
         char uid[16];
         std::snprintf(uid, sizeof uid, "ATU_%08x", channel);
         EXPECT_EQ(entries[0].uid, uid);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The poly file's checksum does not match a mono file's audio: each gets its own, over its
+// data chunk's body as written, fill included. Before and after the samples alike.
+TEST(SplitMd5, EachMonoFileCarriesTheMd5OfItsOwnDataChunk)
+{
+    for (const bool afterSamples : {false, true}) {
+        SCOPED_TRACE(afterSamples ? "after the samples" : "before the samples");
+        const std::vector<uint8_t> stale(16, 0xAB);
+        WaveBuilder wave;
+        wave.Fmt(WaveFormat::Pcm(2, 24, 48000));
+        if (!afterSamples) {
+            wave.Chunk("MD5 ", stale);
+        }
+        wave.DataFrames(1001);
+        if (afterSamples) {
+            wave.Chunk("MD5 ", stale);
+        }
+        SplitHarness h;
+        ASSERT_EQ(h.Split(h.Source("take.wav", wave), 0x3).result, JobResult::Completed);
+        for (int channel = 1; channel <= 2; ++channel) {
+            const std::vector<uint8_t> mono = h.Mono("take", channel);
+            const auto chunks = ChunksOf(mono);
+            const auto md5 = FindEntry(chunks, "MD5 ");
+            const auto data = FindEntry(chunks, "data");
+            ASSERT_TRUE(md5.has_value() && data.has_value());
+            ASSERT_EQ(md5->size, 16u);
+            const std::vector<uint8_t> body(mono.begin() + static_cast<std::ptrdiff_t>(md5->position + 8),
+                                            mono.begin() + static_cast<std::ptrdiff_t>(md5->position + 24));
+            EXPECT_EQ(body, testsupport::Md5Of(mono, data->position + 8, data->size)) << "channel " << channel;
+        }
     }
 }
 
