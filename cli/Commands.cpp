@@ -16,11 +16,14 @@
 #include "cli/EscapedText.h"
 #include "cli/TerminalProgress.h"
 #include "job/JobTexts.h"
+#include "job/MonoPath.h"
 #include "job/OutputFolderCheck.h"
+#include "job/SetLock.h"
 #include "job/StemCheck.h"
 #include "monotopoly/FindMonoStems.h"
 #include "monotopoly/MergeJob.h"
 #include "monotopoly/ProbeChannels.h"
+#include "platform/Folder.h"
 #include "platform/Path.h"
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
@@ -35,18 +38,6 @@ extern "C" void OnInterrupt(int)
 {
     // A lock-free atomic store is safe in a signal handler; the job sees it before its next block.
     g_cancel.store(1, std::memory_order_relaxed);
-}
-
-// Ctrl-C, and a terminal or service manager that ends the process, cancel the job: the file
-// being written is removed and the old one stays.
-void CatchInterrupt()
-{
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
 }
 
 // Messages are worded for a message box; a terminal wants plain new lines.
@@ -139,18 +130,17 @@ int ExitStatusOf(const JobOutcome& outcome)
     return kExitFailed;
 }
 
-// The pages' check: an existing folder passes, found without regard to case when no entry has
-// the typed name. On success *resolved is the folder that the check found, under its real name,
-// so the job writes into it rather than failing on the typed one.
-bool CheckOutputFolder(const std::string& folder, std::string* resolved)
+// The pages' check, component by component. On success *resolved is the folder that it found,
+// under its real name, so the job writes into it rather than failing on the typed one; a refusal
+// names the path and the reason.
+bool AcceptOutputFolder(const std::string& folder, std::string* resolved)
 {
-    if (!IsValidOutputFolder(folder.c_str())) {
-        std::cerr << folder << ": Invalid output folder path.\n";
+    std::string reason;
+    if (CheckOutputFolder(folder.c_str(), resolved, &reason) != OutputFolderProblem::None) {
+        const std::string text = std::string(output_text::kInvalid) + " " + reason;
+        std::cerr << ForTerminal(FileMessage(folder.c_str(), text)) << '\n';
         return false;
     }
-    *resolved = folder;
-    // The resolve keeps the length and only rewrites letters in place.
-    ResolveOutputFolder(resolved->data());
     return true;
 }
 
@@ -168,9 +158,15 @@ uint16_t ChannelCount(const char* path)
     return channels;
 }
 
-// list and sets of a folder that cannot be listed say so instead of printing nothing.
+// list and sets of a folder that cannot be listed say so instead of printing nothing; so does
+// one whose search for "*.wav" would pass the path limit.
 bool CheckReadableFolder(const std::string& folder)
 {
+    char pattern[platform::kMaxPath + 1];
+    if (!platform::JoinPath(pattern, folder.c_str(), "*.wav")) {
+        std::cerr << ForTerminal(PathTooLongMessage(folder + "/*.wav")) << '\n';
+        return false;
+    }
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr) {
         const int error = errno;
@@ -218,13 +214,36 @@ bool RefuseSharedStems(const CliCommand& command)
 
 }  // namespace
 
+void CatchInterrupt()
+{
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    // A parent that blocked them (a service manager, a shell script) would keep them from us
+    // until the end; from here on they cancel as they should.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+bool Interrupted()
+{
+    return g_cancel.load(std::memory_order_relaxed) != 0;
+}
+
 int RunSplitCommand(const CliCommand& command)
 {
     if (RefuseSharedStems(command)) {
         return kExitUsage;
     }
     SplitRequest request;
-    if (!CheckOutputFolder(command.outFolder, &request.outFolder)) {
+    if (!AcceptOutputFolder(command.outFolder, &request.outFolder)) {
         return kExitFailed;
     }
     request.sync = command.sync;
@@ -248,8 +267,11 @@ int RunSplitCommand(const CliCommand& command)
         }
         request.rows.push_back({LastComponent(file), file, selected});
     }
+    // Asked to stop before anything was written: nothing to remove, nothing to keep.
+    if (Interrupted()) {
+        return kExitCancelled;
+    }
     JobConsole console(command);
-    CatchInterrupt();
     const JobOutcome outcome = RunSplitJob(
         request, console.progress.StatusLine1(), console.progress.StatusLine2(), &console.progress, &g_cancel,
         [&](const std::string& text) { return console.Ask(text); },
@@ -267,7 +289,7 @@ int RunMergeCommand(const CliCommand& command)
         return kExitUsage;
     }
     MergeRequest request;
-    if (!CheckOutputFolder(command.outFolder, &request.outFolder)) {
+    if (!AcceptOutputFolder(command.outFolder, &request.outFolder)) {
         return kExitFailed;
     }
     request.srcFolder = command.inputs[0];
@@ -275,9 +297,24 @@ int RunMergeCommand(const CliCommand& command)
     request.hasStem = true;
     request.layout = command.layout;
     request.sync = command.sync;
+    char firstChannel[platform::kMaxPath + 1];
+    if (!BuildMonoPath(firstChannel, request.srcFolder.c_str(), request.stem.c_str(), 1)) {
+        std::cerr << ForTerminal(PathTooLongMessage(MonoPathText(request.srcFolder.c_str(), stem.c_str(), 1))) << '\n';
+        return kExitFailed;
+    }
+    // The channels are looked for under the set's shared lock, so a split that is writing the
+    // set now refuses this merge instead of leaving it half a set; the job takes its own.
+    platform::FolderDescriptor setFolder(platform::OpenFolder(request.srcFolder.c_str()));
+    const std::string refused = setFolder.IsOpen() ? LockSet(setFolder.Get(), platform::LockMode::Shared) : "";
+    if (!refused.empty()) {
+        std::cerr << ForTerminal(FileMessage(request.srcFolder.c_str(), refused)) << '\n';
+        return kExitFailed;
+    }
     request.present = ProbeChannels(request.srcFolder.c_str(), request.stem.c_str());
+    if (Interrupted()) {
+        return kExitCancelled;
+    }
     JobConsole console(command);
-    CatchInterrupt();
     const JobOutcome outcome = RunMergeJob(
         request, console.progress.StatusLine1(), console.progress.StatusLine2(), &console.progress, &g_cancel,
         [&](const std::string& text) { return console.Ask(text); },

@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything else runs: a signal that comes at start-up cancels as one that comes later.
+    CatchInterrupt();
     platform::TakeFileSizeLimitAsWriteError();
     CliCommand command;
     std::string error;
@@ -28,11 +30,14 @@ int main(int argc, char** argv)
     case CliVerb::Merge:
         return RunMergeCommand(command);
     case CliVerb::List:
-        return RunListCommand(command);
     case CliVerb::Sets:
-        return RunSetsCommand(command);
-    case CliVerb::Info:
-        return RunInfoCommand(command);
+    case CliVerb::Info: {
+        // They have nothing to remove; a signal still ends them as cancelled.
+        const int status = command.verb == CliVerb::List   ? RunListCommand(command)
+                           : command.verb == CliVerb::Sets ? RunSetsCommand(command)
+                                                           : RunInfoCommand(command);
+        return Interrupted() ? kExitCancelled : status;
+    }
     case CliVerb::None:
         break;
     }

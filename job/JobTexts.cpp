@@ -264,6 +264,40 @@ std::string split_text::FmtNotCarried(int64_t fmtPosition)
     return "The fmt chunk at offset " + HexOffset(fmtPosition) + " could not be carried into the mono file.";
 }
 
+std::string output_text::Missing(const std::string& part)
+{
+    return "There is no folder \"" + part + "\".";
+}
+
+std::string output_text::NotAFolder(const std::string& part)
+{
+    return "\"" + part + "\" is a file, not a folder.";
+}
+
+std::string output_text::Unreachable(const std::string& part, int errorCode)
+{
+    return "\"" + part + "\" cannot be reached: " + std::strerror(errorCode) + ".";
+}
+
+std::string output_text::SeveralSpellings(const std::string& folder, const std::vector<std::string>& spellings)
+{
+    std::string list;
+    for (const std::string& spelling : spellings) {
+        list += (list.empty() ? "" : ", ") + spelling;
+    }
+    return "The folder " + (folder.empty() ? std::string("here") : "\"" + folder + "\"") +
+           " holds several folders of this name in other cases (" + list +
+           "), so Trackmason cannot tell which one is meant; type the name as it stands on disk.";
+}
+
+std::string output_text::NotWritable(int errorCode)
+{
+    if (errorCode == EROFS) {
+        return "The folder is on a read-only volume.";
+    }
+    return std::string("The folder cannot be written into: ") + std::strerror(errorCode) + ".";
+}
+
 std::string set_text::LockFailed(int errorCode)
 {
     return std::string("The mono files of this set could not be locked: ") + std::strerror(errorCode) + ".";

@@ -102,6 +102,18 @@ inline constexpr char kFolderIsLink[] =
 inline constexpr char kFolderIsFile[] = "This is a file, not a folder; the mono files need a folder of this name.";
 }  // namespace split_text
 
+// Why a typed output folder cannot take the outputs; each names the part of the path it is about.
+namespace output_text {
+// The Parts' words, which every refusal of an output folder begins with.
+inline constexpr char kInvalid[] = "Invalid output folder path.";
+std::string Missing(const std::string& part);
+std::string NotAFolder(const std::string& part);
+std::string Unreachable(const std::string& part, int errorCode);
+// folder: where the spellings stand ("" for the current folder).
+std::string SeveralSpellings(const std::string& folder, const std::vector<std::string>& spellings);
+std::string NotWritable(int errorCode);
+}  // namespace output_text
+
 // A job that reads a mono set and one that replaces it exclude each other.
 namespace set_text {
 inline constexpr char kBeingWritten[] =
