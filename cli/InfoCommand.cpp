@@ -45,7 +45,7 @@ std::vector<RecordingTrack> TracksOf(const RecordingInfo& info)
     for (int n = 1; n <= channels; ++n) {
         const std::string name = BextDescriptionValue(info.description, "sTRK" + std::to_string(n));
         if (!name.empty()) {
-            tracks.push_back({n, -1, name, ""});
+            tracks.push_back({n, -1, n, name, ""});
         }
     }
     return tracks;

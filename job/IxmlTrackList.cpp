@@ -18,6 +18,7 @@ bool ReadTrackList(std::string_view text, const IxmlElement& root, IxmlTrackList
         track.channelIndex = IxmlNumber(text, child.Child("CHANNEL_INDEX"));
         const IxmlElement* interleave = child.Child("INTERLEAVE_INDEX");
         track.interleaveIndex = IxmlNumber(text, interleave);
+        track.place = track.interleaveIndex >= 0 ? track.interleaveIndex : static_cast<int>(list->tracks.size()) + 1;
         track.name = IxmlChildValue(text, child, "NAME");
         track.function = IxmlChildValue(text, child, "FUNCTION");
         if (interleave != nullptr) {
@@ -32,7 +33,7 @@ int TrackOfChannel(const IxmlTrackList& list, int channel)
 {
     for (std::size_t index = 0; index < list.tracks.size(); ++index) {
         const IxmlTrack& track = list.tracks[index];
-        if ((list.byInterleave ? track.interleaveIndex : track.channelIndex) == channel) {
+        if (track.place == channel) {
             return static_cast<int>(index);
         }
     }

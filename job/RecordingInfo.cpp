@@ -91,7 +91,8 @@ void ReadIxml(CWaveFile& file, const ChunkListEntry& ixml, RecordingInfo* info)
     if (ReadTrackList(text, root, &list)) {
         info->tracksByInterleave = list.byInterleave;
         for (const IxmlTrack& track : list.tracks) {
-            info->ixmlTracks.push_back({track.interleaveIndex, track.channelIndex, track.name, track.function});
+            info->ixmlTracks.push_back(
+                {track.interleaveIndex, track.channelIndex, track.place, track.name, track.function});
         }
     }
 }
@@ -182,8 +183,7 @@ int ReadRecordingInfo(const char* path, RecordingInfo* info)
 std::string PolyTrackName(const RecordingInfo& info, int channel)
 {
     for (const RecordingTrack& track : info.ixmlTracks) {
-        const int place = info.tracksByInterleave ? track.interleaveIndex : track.channelIndex;
-        if (place == channel && !track.name.empty()) {
+        if (track.place == channel && !track.name.empty()) {
             return track.name;
         }
     }

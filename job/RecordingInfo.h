@@ -11,6 +11,7 @@
 struct RecordingTrack {
     int interleaveIndex = -1;  // the track's place in this file; -1 when not given
     int channelIndex = -1;  // the recorder's track number; -1 when not given
+    int place = 0;  // its channel in this file: interleaveIndex, else its position in the list
     std::string name;
     std::string function;
 };
@@ -46,8 +47,8 @@ struct RecordingInfo {
 // else 0 with what was read filled in and the reason in problem.
 int ReadRecordingInfo(const char* path, RecordingInfo* info);
 
-// The name of the track of channel (1-based) of a poly file: the iXML track whose
-// INTERLEAVE_INDEX is the channel (CHANNEL_INDEX in a list without interleave indexes), else
+// The name of the track of channel (1-based) of a poly file: the iXML track whose place is the
+// channel (its INTERLEAVE_INDEX, else its position among the tracks), else
 // the bext description's sTRK<channel>= line; "" when neither names it.
 std::string PolyTrackName(const RecordingInfo& info, int channel);
 

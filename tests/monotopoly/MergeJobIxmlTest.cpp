@@ -150,5 +150,63 @@ TEST_F(MergeIxml, ALeadWithoutATrackListGetsOne)
     EXPECT_EQ(list.after, "</TRACK_LIST>\n</BWFXML>\n");
 }
 
+// Track lists with and without INTERLEAVE_INDEX: a track's place is its INTERLEAVE_INDEX where
+// it has one, else its position among the tracks, for the split's pick and the merge alike.
+struct PlaceCase {
+    const char* name;
+    std::vector<std::vector<std::string>> tracks;  // channel index, interleave index, name
+    std::vector<std::string> names;  // of mono files 1, 2, 3
+};
+
+class MergeIxmlPlaces : public MergeIxml, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(MergeIxmlPlaces, SplitPicksAndMergeGathersEachTrackAtItsPlace)
+{
+    const PlaceCase& c = GetParam();
+    WaveBuilder poly;
+    poly.Chunk("iXML", BytesOf(RecorderIxml(c.tracks))).Fmt(WaveFormat::Pcm(3, 16, 48000)).DataFrames(100);
+    testsupport::TempFolder splitFolder;
+    ASSERT_TRUE(poly.WriteTo(splitFolder.File("take.wav")));
+    RecordingStatus line;
+    RecordingProgress progress;
+    CancelFlag cancel{0};
+    SplitRequest split;
+    split.outFolder = splitFolder.MakeFolder("out");
+    split.rows.push_back({"take.wav", splitFolder.File("take.wav"), 0x7});
+    ASSERT_EQ(RunSplitJob(
+                  split, &line, &line, &progress, &cancel, [](const std::string&) { return Answer::Ok; },
+                  [](const std::string& text) { ADD_FAILURE() << text; })
+                  .result,
+              JobResult::Completed);
+    for (std::size_t k = 0; k < c.names.size(); ++k) {
+        const std::string mono = split.outFolder + "/take/take_" + std::to_string(k + 1) + ".wav";
+        const ProbedTrackList list = ProbeTrackList(IxmlChunksOf(testsupport::ReadFileBytes(mono)).at(0));
+        ASSERT_EQ(list.tracks.size(), 1u) << "mono file " << k + 1;
+        EXPECT_EQ(list.tracks[0].name, c.names[k]) << "mono file " << k + 1;
+    }
+    MergeRequest request;
+    request.hasStem = true;
+    request.stem = "take";
+    request.srcFolder = split.outFolder + "/take";
+    request.outFolder = out;
+    request.present = Channels({1, 2, 3});
+    ASSERT_EQ(RunRequest(request).outcome.result, JobResult::Completed);
+    const ProbedTrackList merged = MergedList();
+    ASSERT_EQ(merged.tracks.size(), c.names.size());
+    for (std::size_t k = 0; k < c.names.size(); ++k) {
+        EXPECT_EQ(merged.tracks[k].name, c.names[k]);
+        EXPECT_EQ(merged.tracks[k].interleaveIndex, std::to_string(k + 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, MergeIxmlPlaces,
+    ::testing::Values(
+        // A recorder with tracks 1, 2 and 4 disarmed: channel indexes 3, 5, 6 on three channels.
+        PlaceCase{"DisarmedTracks", {{"3", "", "C3"}, {"5", "", "C5"}, {"6", "", "C6"}}, {"C3", "C5", "C6"}},
+        PlaceCase{"Mixed", {{"1", "", "A"}, {"9", "", "B"}, {"4", "3", "C"}}, {"A", "B", "C"}},
+        PlaceCase{"InterleaveOutOfOrder", {{"1", "2", "B"}, {"2", "3", "C"}, {"3", "1", "A"}}, {"A", "B", "C"}}),
+    CaseName());
+
 }  // namespace
 }  // namespace mergetest
