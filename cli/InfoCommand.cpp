@@ -175,6 +175,15 @@ std::string InfoText(const std::string& path, const RecordingInfo& info)
             text += "chunk " + Escaped(ChunkName(chunk)) + " at " + HexOffset(chunk.position) + ", " +
                     std::to_string(chunk.size) + " bytes\n";
         }
+        if (info.unlistedChunks > 0) {
+            text += "chunks not listed: " + std::to_string(info.unlistedChunks) + "\n";
+        }
+        if (!info.walkEnd.empty()) {
+            text += "end of chunks: " + Escaped(info.walkEnd) + "\n";
+        }
+    }
+    for (const std::string& warning : info.warnings) {
+        text += "warning: " + Escaped(warning) + "\n";
     }
     if (!info.problem.empty()) {
         text += "problem: " + Escaped(info.problem) + "\n";
@@ -222,7 +231,24 @@ std::string InfoJson(const std::string& path, const RecordingInfo& info)
         }
         json += ",\"offset\":" + std::to_string(chunk.position) + ",\"size\":" + std::to_string(chunk.size) + "}";
     }
-    json += "],\"problem\":" + (info.problem.empty() ? std::string("null") : JsonString(info.problem)) + "}";
+    json += "]";
+    // Past the chunks, only what a file has: most have none of these.
+    if (info.unlistedChunks > 0) {
+        json += ",\"unlistedChunks\":" + std::to_string(info.unlistedChunks);
+    }
+    if (!info.walkEnd.empty()) {
+        json += ",\"endOfChunks\":" + JsonString(info.walkEnd);
+    }
+    if (!info.warnings.empty()) {
+        json += ",\"warnings\":[";
+        separator = "";
+        for (const std::string& warning : info.warnings) {
+            json += separator + JsonString(warning);
+            separator = ",";
+        }
+        json += "]";
+    }
+    json += ",\"problem\":" + (info.problem.empty() ? std::string("null") : JsonString(info.problem)) + "}";
     return json;
 }
 

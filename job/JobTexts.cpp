@@ -370,9 +370,9 @@ std::string CutChunk(const std::string& id, int64_t position, uint64_t size, uin
            " bytes, but the file ends after " + std::to_string(held) + " of them.";
 }
 
-std::string FmtUnreadable(int64_t fmtPosition)
+std::string NoChunkId(int64_t position)
 {
-    return "The fmt chunk at offset " + HexOffset(fmtPosition) + " is too short to read.";
+    return "The chunks end at offset " + HexOffset(position) + ", where the bytes are no chunk ID.";
 }
 
 }  // namespace info_text

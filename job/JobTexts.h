@@ -152,5 +152,5 @@ std::string ChannelsNotMerged(const std::vector<std::string>& names);
 namespace info_text {
 std::string CutHeader(int64_t position);
 std::string CutChunk(const std::string& id, int64_t position, uint64_t size, uint64_t held);
-std::string FmtUnreadable(int64_t fmtPosition);
+std::string NoChunkId(int64_t position);
 }  // namespace info_text

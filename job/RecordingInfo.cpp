@@ -10,6 +10,7 @@
 #include "job/IxmlTrackList.h"
 #include "job/JobTexts.h"
 #include "job/SourceFormat.h"
+#include "job/SplitSource.h"
 #include "wave/ByteOrder.h"
 #include "wave/ChunkBody.h"
 
@@ -25,8 +26,7 @@ void ReadFmt(CWaveFile& file, const ChunkListEntry& fmt, RecordingInfo* info)
 {
     std::string body;
     if (!ReadChunkBody(file, fmt.position, 64, &body) || body.size() < 16) {
-        info->problem = info_text::FmtUnreadable(fmt.position);
-        return;
+        return;  // the split's own check says why
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
     info->formatTag = ReadLE16(bytes);
@@ -111,21 +111,34 @@ void FillFromDescription(RecordingInfo* info)
     }
 }
 
-std::string ListingProblem(const ChunkListing& listing)
+// What the walk met at its end that the split takes as it stands; "" when it read whole.
+std::string WalkEndText(const ChunkListing& listing)
 {
     switch (listing.end) {
     case ChunkListEnd::Whole:
-        return "";
     case ChunkListEnd::NotWave:
-        return source_text::kNotRiffWave;
+        return "";
     case ChunkListEnd::CutHeader:
         return info_text::CutHeader(listing.endPosition);
+    case ChunkListEnd::NoChunkId:
+        return info_text::NoChunkId(listing.endPosition);
     case ChunkListEnd::CutChunk: {
+        // A data chunk cut short is the split's warning.
         const ChunkListEntry& last = listing.chunks.back();
+        if (IsChunkId(last.id, chunk_id::kData)) {
+            return "";
+        }
         return info_text::CutChunk(std::string(last.id, 4), last.position, last.size, last.held);
     }
     }
     return "";
+}
+
+// The reason of a job message about path: what follows "<path>\r\n\r\n".
+std::string ReasonOf(const char* path, const std::string& message)
+{
+    const std::string prefix = std::string(path) + "\r\n\r\n";
+    return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : message;
 }
 
 }  // namespace
@@ -145,17 +158,12 @@ int ReadRecordingInfo(const char* path, RecordingInfo* info)
         info->container = std::string(listing.riffId, 4);
     }
     info->chunks = listing.chunks;
-    std::string problem = ListingProblem(listing);
-    const bool wave = listing.end != ChunkListEnd::NotWave;
+    info->unlistedChunks = listing.unlisted;
     if (const ChunkListEntry* fmt = FindListedChunk(listing, chunk_id::kFmt)) {
         ReadFmt(file, *fmt, info);
-    } else if (problem.empty() && wave) {
-        problem = source_text::kNoFmt;
     }
     if (const ChunkListEntry* data = FindListedChunk(listing, chunk_id::kData)) {
         info->frames = info->blockAlign == 0 ? 0 : data->held / info->blockAlign;
-    } else if (problem.empty() && wave) {
-        problem = source_text::kNoData;
     }
     if (const ChunkListEntry* bext = FindListedChunk(listing, chunk_id::kBext)) {
         ReadBext(file, *bext, info);
@@ -163,6 +171,11 @@ int ReadRecordingInfo(const char* path, RecordingInfo* info)
     if (const ChunkListEntry* ixml = FindListedChunk(listing, chunk_id::kIxml)) {
         ReadIxml(file, *ixml, info);
     }
+    // The split's own reading of the file decides: what it refuses is the problem, in its words,
+    // and what it converts gets its frames and its warnings.
+    SourceFormat format;
+    std::string message;
+    const int splits = ReadSplitSource(file, path, &format, &message);
     // What the reads gave before one failed is no account of the file: only the failure is.
     if (file.HasReadError()) {
         *info = RecordingInfo();
@@ -174,10 +187,16 @@ int ReadRecordingInfo(const char* path, RecordingInfo* info)
     if (info->hasTimeReference) {
         info->timecode = FormatTimecode(info->timeReference, info->sampleRate, info->timecodeRate);
     }
-    if (info->problem.empty()) {
-        info->problem = problem;
+    if (!splits) {
+        info->problem = ReasonOf(path, message);
+        return 0;
     }
-    return info->problem.empty() ? 1 : 0;
+    info->frames = SplitFrames(format);
+    for (const std::string& warning : SplitWarnings(path, format)) {
+        info->warnings.push_back(ReasonOf(path, warning));
+    }
+    info->walkEnd = WalkEndText(listing);
+    return 1;
 }
 
 std::string PolyTrackName(const RecordingInfo& info, int channel)

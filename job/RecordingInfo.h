@@ -24,7 +24,7 @@ struct RecordingInfo {
     uint16_t bitsPerSample = 0;
     uint32_t sampleRate = 0;
     uint16_t blockAlign = 0;
-    uint64_t frames = 0;  // whole frames of the data chunk that the file holds
+    uint64_t frames = 0;  // the frames the split writes; for a file it refuses, the whole frames held
     bool hasTimeReference = false;  // a bext (or, without one, the iXML's timestamp) gave one
     uint64_t timeReference = 0;  // samples since midnight
     TimecodeRate timecodeRate;  // the iXML's TIMECODE_RATE, else 25 frames
@@ -38,13 +38,17 @@ struct RecordingInfo {
     bool tracksByInterleave = false;  // the iXML tracks carry INTERLEAVE_INDEX
     std::vector<RecordingTrack> ixmlTracks;  // in the iXML's order
     std::vector<ChunkListEntry> chunks;
-    std::string problem;  // why the file could not be read whole; "" when it could
+    uint64_t unlistedChunks = 0;  // chunks past the listed ones (ListChunks)
+    std::string walkEnd;  // what the chunk walk met at its end, when not the end of the file
+    std::vector<std::string> warnings;  // the split's warnings about the file, reasons only
+    std::string problem;  // why the split refuses the file (or it cannot be read); "" when it converts
 
     double DurationSeconds() const { return sampleRate == 0 ? 0.0 : static_cast<double>(frames) / sampleRate; }
 };
 
-// Reads what ReadRecordingInfo can of the wave file at path. Returns 1 when it read whole,
-// else 0 with what was read filled in and the reason in problem.
+// Reads what it can of the wave file at path. Returns 1 when the split converts the file
+// (its warnings in warnings), else 0 with what was read filled in and the split's reason (or
+// why the file could not be read) in problem.
 int ReadRecordingInfo(const char* path, RecordingInfo* info);
 
 // The name of the track of channel (1-based) of a poly file: the iXML track whose place is the

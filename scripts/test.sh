@@ -60,5 +60,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # Short fuzz runs: each target a minute over the seeds; any crash, leak, hang or report fails.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTM_SANITIZE=ON -DTM_FUZZ=ON -DTM_BUILD_BENCH=OFF -DTM_WERROR=ON
-cmake --build build-fuzz -j "$jobs" --target wave_fuzzer split_fuzzer merge_fuzzer ixml_fuzzer fuzz_seeds
+cmake --build build-fuzz -j "$jobs" --target wave_fuzzer split_fuzzer merge_fuzzer ixml_fuzzer info_fuzzer fuzz_seeds
 ctest --test-dir build-fuzz -R '^fuzz_smoke$' --output-on-failure

@@ -1,4 +1,4 @@
-// Lists the top-level chunks of a wave file, RF64's 64-bit sizes included.
+// Lists the top-level chunks of a wave file from the chunk walk, in bounded memory.
 #include "wave/ChunkList.h"
 
 #include <cstring>
@@ -9,12 +9,39 @@ namespace {
 
 constexpr int64_t kHeaderBytes = 12;
 
-uint32_t ReadAt(CWaveFile& file, int64_t position, uint8_t* bytes, uint32_t count)
+// The chunks that the info of a recording reads: kept in the list wherever they stand.
+constexpr const char* kAlwaysListed[] = {chunk_id::kFmt, chunk_id::kData, chunk_id::kBext, chunk_id::kIxml};
+
+bool ListsEntry(const ChunkListing& listing, const char id[4])
 {
-    if (file.Seek(position, platform::kSeekBegin) != position) {
-        return 0;
+    if (listing.chunks.size() < kMaxListedChunks) {
+        return true;
     }
-    return file.Read(bytes, count);
+    for (const char* listed : kAlwaysListed) {
+        if (IsChunkId(id, listed)) {
+            return FindListedChunk(listing, id) == nullptr;
+        }
+    }
+    return false;
+}
+
+// Fewer zero bytes after the last chunk than a chunk header takes: filler some writers leave.
+bool IsZeroFiller(CWaveFile& file, int64_t position, int64_t fileSize)
+{
+    if (fileSize - position >= 8) {
+        return false;
+    }
+    uint8_t rest[8] = {};
+    const auto count = static_cast<uint32_t>(fileSize - position);
+    if (file.Seek(position, platform::kSeekBegin) != position || file.Read(rest, count) != count) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (rest[i] != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -23,56 +50,62 @@ int ListChunks(CWaveFile& file, ChunkListing* listing)
 {
     *listing = ChunkListing();
     uint8_t head[kHeaderBytes] = {};
-    if (ReadAt(file, 0, head, kHeaderBytes) != kHeaderBytes || !IsWaveHeader(head)) {
+    if (file.Seek(0, platform::kSeekBegin) != 0 || file.Read(head, kHeaderBytes) != kHeaderBytes ||
+        !IsWaveHeader(head)) {
         listing->end = ChunkListEnd::NotWave;
         return 0;
     }
     std::memcpy(listing->riffId, head, 4);
     listing->riffSize = ReadLE32(head + 4);
-    const bool rf64 = !IsChunkId(listing->riffId, chunk_id::kRiff);
     const int64_t fileSize = file.GetSize64();
-    // The data size that the ds64 chunk gives, as the file read it when it was opened.
-    const uint64_t ds64DataSize = rf64 && file.HasDs64() ? file.GetLargeSizes().dataSize : 0;
-    int64_t position = kHeaderBytes;
-    while (position < fileSize) {
-        uint8_t header[8] = {};
-        const uint32_t got = ReadAt(file, position, header, sizeof header);
-        if (got < sizeof header) {
-            // Zero bytes after the last chunk are filler some writers leave, not a chunk.
-            bool zeros = true;
-            for (uint32_t i = 0; i < got; ++i) {
-                zeros = zeros && header[i] == 0;
-            }
-            listing->end = zeros ? ChunkListEnd::Whole : ChunkListEnd::CutHeader;
-            listing->endPosition = position;
-            return zeros ? 1 : 0;
+    ChunkWalk walk = file.WalkChunks();
+    ChunkHeader header;
+    while (walk.Next(&header)) {
+        if (header.position == 0 || walk.InList(header)) {
+            continue;
+        }
+        if (header.kind == HeaderKind::Cut || header.position + 8 > fileSize) {
+            listing->end = ChunkListEnd::CutHeader;
+            listing->endPosition = header.position;
+            return 0;
+        }
+        const bool list = header.kind == HeaderKind::Container && IsChunkId(header.id, chunk_id::kList);
+        if (header.kind == HeaderKind::Container && !list) {
+            continue;  // a RIFF header inside the file: the walk goes into it
         }
         ChunkListEntry entry;
-        std::memcpy(entry.id, header, 4);
-        entry.position = position;
-        entry.size = ReadLE32(header + 4);
-        if (rf64 && entry.size == kSizeInDs64 && IsChunkId(entry.id, chunk_id::kData) && ds64DataSize != 0) {
-            entry.size = ds64DataSize;
-        }
-        const int64_t bodyStart = position + 8;
-        const uint64_t room = static_cast<uint64_t>(fileSize - bodyStart);
+        std::memcpy(entry.id, header.id, 4);
+        entry.position = header.position;
+        entry.size = header.length;
+        const uint64_t room = static_cast<uint64_t>(fileSize - (header.position + 8));
         entry.held = entry.size < room ? entry.size : room;
-        if (IsChunkId(entry.id, chunk_id::kList) && entry.held >= 4) {
+        if (list) {
+            std::memcpy(entry.form, chunk_id::kAdtl, 4);
+        } else if (IsChunkId(header.id, chunk_id::kList) && entry.held >= 4) {
             uint8_t form[4] = {};
-            if (ReadAt(file, bodyStart, form, 4) == 4) {
+            if (file.Seek(header.position + 8, platform::kSeekBegin) == header.position + 8 &&
+                file.Read(form, 4) == 4) {
                 std::memcpy(entry.form, form, 4);
             }
         }
-        listing->chunks.push_back(entry);
+        if (ListsEntry(*listing, entry.id)) {
+            listing->chunks.push_back(entry);
+        } else {
+            ++listing->unlisted;
+        }
         if (entry.held < entry.size) {
             listing->end = ChunkListEnd::CutChunk;
             listing->endPosition = fileSize;
             return 0;
         }
-        position = entry.size > 0xFFFFFFFFu ? bodyStart + static_cast<int64_t>(entry.size + (entry.size & 1u))
-                                            : file.ChunkEnd(position, static_cast<uint32_t>(entry.size));
     }
-    listing->endPosition = position;
+    const int64_t stop = walk.StopPosition();
+    if (stop >= 0 && !IsZeroFiller(file, stop, fileSize)) {
+        listing->end = fileSize - stop < 8 ? ChunkListEnd::CutHeader : ChunkListEnd::NoChunkId;
+        listing->endPosition = stop;
+        return 0;
+    }
+    listing->endPosition = fileSize;
     return 1;
 }
 

@@ -62,6 +62,7 @@ ChunkWalk::ChunkWalk(platform::FileHandle file, const LargeSizes* sizes, const s
     : m_hFile(file),
       m_pSizes(sizes),
       m_nextPosition(0),
+      m_listStart(0),
       m_listEnd(0),
       m_stopPosition(-1),
       m_cancel(cancel),
@@ -124,8 +125,9 @@ int ChunkWalk::Next(ChunkHeader* header)
     header->size = ReadLE32(field);
     if (isList && delivered == 8 && header->size >= 4 &&
         IsChunkId(reinterpret_cast<char*>(field + 4), chunk_id::kAdtl)) {
+        m_listStart = position;
         m_listEnd = ChunkEndIn(m_hFile, position, header->size);
-        header->size = 0;
+        header->length = header->size;
         m_nextPosition = position + 8;
         return 1;
     }

@@ -15,7 +15,7 @@ enum class HeaderKind {
 
 struct ChunkHeader {
     char id[4];  // as read; zero where the file ended inside it
-    uint32_t size;  // the size field of a Chunk; 0 for the others
+    uint32_t size;  // the size field of a Chunk or of a LIST/adtl; 0 for the others
     uint64_t length;  // the body size that the walk steps over: size, or the 64-bit size it stands for
     int64_t position;  // position of the ID
     HeaderKind kind;
@@ -35,6 +35,10 @@ public:
     // The next header in walk order; 0 when the walk is over.
     int Next(ChunkHeader* header);
 
+    // 1 when the header that Next gave last lies inside a LIST/adtl (a sub-chunk, or the form
+    // type itself), not at the top level of the RIFF chunk.
+    int InList(const ChunkHeader& header) const { return header.position > m_listStart && header.position < m_listEnd; }
+
     // Where the walk met bytes that are no chunk ID; -1 while it has not (or when it ended
     // at the end of the file, or was cancelled).
     int64_t StopPosition() const { return m_stopPosition; }
@@ -43,7 +47,8 @@ private:
     platform::FileHandle m_hFile;
     const LargeSizes* m_pSizes;
     int64_t m_nextPosition;
-    int64_t m_listEnd;  // end of the LIST/adtl the walk is in; 0 outside one
+    int64_t m_listStart;  // position of the LIST/adtl the walk went into last; 0 before one
+    int64_t m_listEnd;  // end of that LIST/adtl; 0 before one
     int64_t m_stopPosition;
     const std::atomic<int32_t>* m_cancel;
     int m_bOver;

@@ -368,6 +368,11 @@ int CWaveFile::GetChunkMask()
     return mask;
 }
 
+ChunkWalk CWaveFile::WalkChunks(const std::atomic<int32_t>* cancel)
+{
+    return ChunkWalk(m_hFile, &m_sizes, cancel);
+}
+
 int64_t CWaveFile::WalkStopPosition()
 {
     return m_hFile != nullptr ? ::WalkStopPosition(m_hFile, &m_sizes) : -1;

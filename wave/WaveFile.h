@@ -7,6 +7,7 @@
 
 #include "platform/File.h"
 #include "wave/ChunkKind.h"
+#include "wave/ChunkWalk.h"
 #include "wave/LargeSizes.h"
 
 namespace platform {
@@ -71,6 +72,8 @@ public:
     // One walk records the first chunk of every kind; the file is left on the "iXML" ID if
     // there is one, else at its end.
     int GetChunkMask();
+    // A walk over this file's chunk headers with its own sizes (RF64, runs to the end), from the start.
+    ChunkWalk WalkChunks(const std::atomic<int32_t>* cancel = nullptr);
     // Where a walk from the start meets bytes that are no chunk ID (the walk ends there); -1
     // when it meets none. For messages about chunks that were not found.
     int64_t WalkStopPosition();

@@ -95,7 +95,8 @@ TEST(InfoCommand, PrintsFormatTimecodeNamesAndChunks)
     EXPECT_EQ(json.out.find('\n'), json.out.size() - 1) << "one line per file";
 }
 
-TEST(InfoCommand, ADamagedFileShowsWhatWasReadAndWhyWithStatus1)
+// What the split converts with a warning gets the warning and status 0; what it cannot open, status 1.
+TEST(InfoCommand, ADamagedFileShowsWhatWasReadAndWhy)
 {
     testsupport::TempFolder folder;
     const std::string cut = folder.File("cut.wav");
@@ -103,11 +104,12 @@ TEST(InfoCommand, ADamagedFileShowsWhatWasReadAndWhyWithStatus1)
     ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(1000).TruncateTo(1000).WriteTo(cut));
     ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(1, 16, 44100)).DataFrames(10).WriteTo(good));
 
+    EXPECT_EQ(RunInfo("'" + cut + "'").status, 0);
     const InfoRun run = RunInfo("'" + cut + "' '" + good + "' '" + folder.File("missing.wav") + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("channels: 2\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("problem: The \"data\" chunk at offset 0x24 says it holds 4000 bytes, but the file ends "
-                           "after 956 of them.\n"),
+    EXPECT_NE(run.out.find("warning: The file is shorter than its header says: its data chunk gives 4000 bytes, but "
+                           "only 956 are in the file. Those that are there were converted.\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("rate: 44100\n"), std::string::npos) << "the next file is still read";

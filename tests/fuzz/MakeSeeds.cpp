@@ -98,6 +98,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuiltSeeds()
         WaveBuilder().Fmt(WaveFormat::Pcm(1, 8, 8000)).Data(std::vector<uint8_t>(301, 5)).Chunk("tail", {1, 2}));
     add("truncated", WaveBuilder().Fmt(stereo).DataFrames(400).StatedSize(1 << 20));
     add("data-size-zero", WaveBuilder().Fmt(mono).DataFrames(50).StatedSize(0));
+    add("empty-data-then-chunk", WaveBuilder().Fmt(mono).Data({}).Chunk("umid", std::vector<uint8_t>(24)));
+    add("space-pad", WaveBuilder().Fmt(stereo).Chunk("odd ", {1, 2, 3}).PadByte(' ').DataFrames(60));
+    add("zero-tail", WaveBuilder().Fmt(stereo).DataFrames(60).Raw(std::vector<uint8_t>(4096)));
     add("fmt-after-data", WaveBuilder().DataFrames(100).Fmt(mono));
     add("fmt-14", WaveBuilder()
                       .Chunk("fmt ", std::vector<uint8_t>{1, 0, 1, 0, 0x80, 0xBB, 0, 0, 0, 0x77, 1, 0, 2, 0})
@@ -171,7 +174,7 @@ int main(int argc, char** argv)
             seeds.push_back(std::move(seed));
         }
     }
-    for (const char* target : {"wave", "split", "merge", "ixml"}) {
+    for (const char* target : {"wave", "split", "merge", "ixml", "info"}) {
         const fs::path folder = fs::path(argv[1]) / target;
         fs::create_directories(folder);
         for (const auto& [name, bytes] : seeds) {
@@ -183,6 +186,6 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::printf("%zu seeds in each of %s/{wave,split,merge,ixml}\n", seeds.size(), argv[1]);
+    std::printf("%zu seeds in each of %s/{wave,split,merge,ixml,info}\n", seeds.size(), argv[1]);
     return 0;
 }

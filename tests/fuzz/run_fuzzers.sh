@@ -14,7 +14,7 @@ seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 real=${TM_REAL_FIXTURES:-$here/../../../shared/fixtures/real}
 fuzz=$build/tests/fuzz
-targets="wave split merge ixml"
+targets="wave split merge ixml info"
 
 for target in $targets; do
     if [ ! -x "$fuzz/${target}_fuzzer" ]; then
