@@ -141,6 +141,12 @@ std::string ReasonOf(const char* path, const std::string& message)
     return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : message;
 }
 
+// A track's NAME; a surround file from an editor names its tracks by FUNCTION alone (L, R, C, LFE).
+const std::string& TrackLabel(const RecordingTrack& track)
+{
+    return track.name.empty() ? track.function : track.name;
+}
+
 }  // namespace
 
 int ReadRecordingInfo(const char* path, RecordingInfo* info)
@@ -202,8 +208,8 @@ int ReadRecordingInfo(const char* path, RecordingInfo* info)
 std::string PolyTrackName(const RecordingInfo& info, int channel)
 {
     for (const RecordingTrack& track : info.ixmlTracks) {
-        if (track.place == channel && !track.name.empty()) {
-            return track.name;
+        if (track.place == channel && !TrackLabel(track).empty()) {
+            return TrackLabel(track);
         }
     }
     return BextDescriptionValue(info.description, "sTRK" + std::to_string(channel));
@@ -211,8 +217,8 @@ std::string PolyTrackName(const RecordingInfo& info, int channel)
 
 std::string MonoTrackName(const RecordingInfo& info, int channel)
 {
-    if (info.ixmlTracks.size() == 1 && !info.ixmlTracks[0].name.empty()) {
-        return info.ixmlTracks[0].name;
+    if (info.ixmlTracks.size() == 1 && !TrackLabel(info.ixmlTracks[0]).empty()) {
+        return TrackLabel(info.ixmlTracks[0]);
     }
     return PolyTrackName(info, channel);
 }

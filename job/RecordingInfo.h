@@ -51,11 +51,11 @@ struct RecordingInfo {
 // why the file could not be read) in problem.
 int ReadRecordingInfo(const char* path, RecordingInfo* info);
 
-// The name of the track of channel (1-based) of a poly file: the iXML track whose place is the
-// channel (its INTERLEAVE_INDEX, else its position among the tracks), else
-// the bext description's sTRK<channel>= line; "" when neither names it.
+// The name of the track of channel (1-based) of a poly file: the NAME, else the FUNCTION, of the
+// iXML track whose place is the channel (its INTERLEAVE_INDEX, else its position among the
+// tracks), else the bext description's sTRK<channel>= line; "" when neither names it.
 std::string PolyTrackName(const RecordingInfo& info, int channel);
 
-// The name of the track of a mono channel file of channel (1-based): its single iXML track,
-// else as PolyTrackName.
+// The name of the track of a mono channel file of channel (1-based): its single iXML track's
+// NAME, else its FUNCTION, else as PolyTrackName.
 std::string MonoTrackName(const RecordingInfo& info, int channel);

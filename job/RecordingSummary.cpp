@@ -1,4 +1,4 @@
-// Builds the scene, take, tape and timecode lines of a recording.
+// Builds the scene, take, tape and timecode lines of a recording and the File List's tooltip.
 #include "job/RecordingSummary.h"
 
 std::string RecordingSummary(const RecordingInfo& info)
@@ -18,4 +18,13 @@ std::string RecordingSummary(const RecordingInfo& info)
         summary += std::string(line.label) + ": " + line.value;
     }
     return summary;
+}
+
+std::string FileListToolTip(const std::string& fileName, const RecordingInfo& info)
+{
+    std::string tip = fileName;
+    for (const std::string& part : {RecordingSummary(info), info.problem}) {
+        if (!part.empty()) tip += '\n' + part;
+    }
+    return tip;
 }

@@ -1,4 +1,4 @@
-// The short text that names a recording's scene, take, tape and start timecode (the File List's tooltip).
+// The short texts that name a recording's scene, take, tape and start timecode (the File List's tooltip).
 #pragma once
 
 #include <string>
@@ -8,3 +8,7 @@
 // "Scene: …", "Take: …", "Tape: …" and "Timecode: HH:MM:SS:FF", one a line, each only where the
 // file gives it; "" when it gives none.
 std::string RecordingSummary(const RecordingInfo& info);
+
+// A File List row's tooltip: the file's whole name (the column cuts long ones), the summary's
+// lines, and the reason the file could not be read whole where there is one.
+std::string FileListToolTip(const std::string& fileName, const RecordingInfo& info);

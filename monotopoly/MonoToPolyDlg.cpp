@@ -80,10 +80,17 @@ void CMonoToPolyDlg::OnCancel()
 
 void CMonoToPolyDlg::TurnLampsOff()
 {
-    for (CCheckLamp& lamp : m_lamp) {
-        lamp.SetState(0);
-        lamp.SetToolTip("");
+    for (int k = 0; k < kChannelCount; ++k) {
+        m_lamp[k].SetState(0);
+        SetLampToolTip(k, "");
     }
+}
+
+void CMonoToPolyDlg::SetLampToolTip(int k, const std::string& text)
+{
+    m_lamp[k].SetToolTip(text.c_str());
+    // The "CH" label beside the lamp follows it in the template; the pointer rests on either.
+    if (CWnd* label = m_lamp[k].GetWindow(GW_HWNDNEXT)) label->SetToolTip(text.c_str());
 }
 
 void CMonoToPolyDlg::ShowFolder(const char* path)
@@ -96,13 +103,18 @@ void CMonoToPolyDlg::ShowFolder(const char* path)
     UpdateData(false);
     if (!fits) return;
     const std::vector<std::string> stems = FindMonoStems(m_szSrcFolder);
-    for (const std::string& stem : stems) m_listTarget.InsertItem(m_listTarget.GetItemCount(), stem.c_str());
+    for (const std::string& stem : stems) {
+        const int row = m_listTarget.InsertItem(m_listTarget.GetItemCount(), stem.c_str());
+        // The stem travels as its bytes: a name that is not UTF-8 shows only in part in the text.
+        if (row >= 0) m_listTarget.SetItemBytes(row, stem);
+    }
 }
 
 void CMonoToPolyDlg::SelectTarget(int index)
 {
     TurnLampsOff();
-    m_strTarget = index == -1 ? std::string() : m_listTarget.GetItemText(index, 0);
+    const std::string stem = index == -1 ? std::string() : m_listTarget.GetItemBytes(index);
+    m_strTarget = stem;
     UpdateData(false);
     CWnd* convert = GetDlgItem(IDC_BUTTON_CONVERT);
     if (index == -1) {
@@ -110,18 +122,16 @@ void CMonoToPolyDlg::SelectTarget(int index)
         return;
     }
     convert->EnableWindow(true);
-    char stem[platform::kMaxPath + 1];
-    m_listTarget.GetItemText(index, 0, stem, sizeof stem);
-    const std::array<bool, 8> present = ProbeChannels(m_szSrcFolder, stem);
+    const std::array<bool, 8> present = ProbeChannels(m_szSrcFolder, stem.c_str());
     for (int k = 0; k < kChannelCount; ++k) {
         if (!present[k]) continue;
         m_lamp[k].SetState(1);
         // The lamp names the track that its channel file carries.
         char path[platform::kMaxPath + 1];
         RecordingInfo info;
-        if (BuildMonoPath(path, m_szSrcFolder, stem, k + 1)) {
+        if (BuildMonoPath(path, m_szSrcFolder, stem.c_str(), k + 1)) {
             ReadRecordingInfo(path, &info);
-            m_lamp[k].SetToolTip(MonoTrackName(info, k + 1).c_str());
+            SetLampToolTip(k, MonoTrackName(info, k + 1));
         }
     }
 }
@@ -223,10 +233,8 @@ void CMonoToPolyDlg::RunConvert(IStatusLine* statusLine1, IStatusLine* statusLin
     MergeRequest request;
     POSITION position = m_listTarget.GetFirstSelectedItemPosition();
     if (position != 0) {
-        char stem[platform::kMaxPath + 1];
-        m_listTarget.GetItemText(m_listTarget.GetNextSelectedItem(position), 0, stem, sizeof stem);
         request.hasStem = true;
-        request.stem = stem;
+        request.stem = m_listTarget.GetItemBytes(m_listTarget.GetNextSelectedItem(position));
     }
     request.srcFolder = m_szSrcFolder;
     request.outFolder = m_szOutFolder;

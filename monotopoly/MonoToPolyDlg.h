@@ -57,5 +57,7 @@ private:
     void OnButtonConvert();
 
     void TurnLampsOff();
+    // The lamp's tooltip, and its label's.
+    void SetLampToolTip(int k, const std::string& text);
     int SelectedLayout() const;
 };

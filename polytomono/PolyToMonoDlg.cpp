@@ -9,6 +9,7 @@
 #include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
+#include "job/JobTexts.h"
 #include "job/OutputFile.h"
 #include "job/OutputFolderCheck.h"
 #include "job/RecordingInfo.h"
@@ -136,35 +137,34 @@ void CPolyToMonoDlg::ShowFolder(const char* folder)
     // A folder over the path limit is not cut: a cut path would name another folder.
     const bool fits = platform::CopyPath(m_szSrcFolder, folder != nullptr ? folder : "") != 0;
     m_listFile.DeleteAllItems();
-    m_fileNames.clear();
     ShowChannels(-1);
     if (!fits) return;
     for (const WaveListRow& row : ScanWaveFolder(m_szSrcFolder)) {
         const std::array<std::string, 5> texts = WaveListTexts(row);
         const int item = m_listFile.InsertItem(m_listFile.GetItemCount(), texts[0].c_str());
         if (item < 0) continue;
-        // Rows are appended in order, so the row number indexes the names.
-        m_fileNames.resize(static_cast<std::size_t>(item) + 1);
-        m_fileNames[static_cast<std::size_t>(item)] = row.fileName;
         for (int column = 1; column < static_cast<int>(texts.size()); ++column) {
             m_listFile.SetItemText(item, column, texts[column].c_str());
         }
         m_listFile.SetItemData(item, row.channelMask);
+        // The name's bytes, not the row's text: a name that is not valid UTF-8 shows in part,
+        // and the text names no file then.
+        m_listFile.SetItemBytes(item, row.fileName);
         char path[platform::kMaxPath + 1];
         RecordingInfo info;
         if (platform::JoinPath(path, m_szSrcFolder, row.fileName.c_str())) {
             ReadRecordingInfo(path, &info);
-            m_listFile.SetItemToolTip(item, RecordingSummary(info).c_str());
+        } else {
+            info.problem = file_text::kPathTooLong;
         }
+        m_listFile.SetItemToolTip(item, FileListToolTip(row.fileName, info).c_str());
     }
 }
 
 void CPolyToMonoDlg::AddSourceRow(int fileRow)
 {
-    if (fileRow < 0 || static_cast<std::size_t>(fileRow) >= m_fileNames.size()) return;
-    // The name's bytes, not the row's text: a name that is not valid UTF-8 shows with
-    // replacement characters, and those name no file.
-    const std::string& name = m_fileNames[static_cast<std::size_t>(fileRow)];
+    if (fileRow < 0 || fileRow >= m_listFile.GetItemCount()) return;
+    const std::string name = m_listFile.GetItemBytes(fileRow);
     const std::string path = SourcePath(m_szSrcFolder, name.c_str());
     const int count = m_listSource.GetItemCount();
     for (int row = 0; row < count; ++row) {

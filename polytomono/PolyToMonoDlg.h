@@ -53,7 +53,6 @@ public:
     ChannelSelection* m_pHead = nullptr;
     ChannelSelection* m_pCur = nullptr;  // working pointer while records are linked and unlinked
     ChannelSelection* m_pTail = nullptr;
-    std::vector<std::string> m_fileNames;  // the File List rows' names as bytes, by row
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -180,7 +180,7 @@ HTREEITEM CDirectoryTree::FindFolderItem(const char* path) const
     if (pieces.empty() || computer == nullptr) return nullptr;
     HTREEITEM item = GetChildItem(computer);
     for (std::size_t next = 0; item != nullptr;) {
-        if (GetItemText(item) != pieces[next]) {
+        if (GetItemBytes(item) != pieces[next]) {
             item = GetNextSiblingItem(item);
         } else if (++next == pieces.size()) {
             return item;
@@ -204,7 +204,7 @@ int CDirectoryTree::RefreshFolder(const char* path)
     platform::ForEachEntry(path, "*.*", [&](const platform::FindData& entry) {
         if (!IsListedFolder(entry)) return true;
         for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
-            if (GetItemText(child) == entry.name) return true;
+            if (GetItemBytes(child) == entry.name) return true;
         }
         InsertFolderItem(item, path, entry.name);
         return true;
@@ -226,7 +226,7 @@ void CDirectoryTree::GetItemPath(HTREEITEM item, char* path) const
     bool firstPiece = true;
     HTREEITEM computer = GetRootItem();
     while (item != nullptr && item != computer) {
-        std::string piece = GetItemText(item);
+        std::string piece = GetItemBytes(item);
         // The drive's text "/" already ends in the separator.
         if (!firstPiece && piece.find(platform::kSeparator) == std::string::npos) piece += platform::kSeparator;
         result.insert(0, piece);
@@ -254,7 +254,7 @@ int CDirectoryTree::SelectPath(const char* path, int firstVisible)
     std::size_t next = 0;
     HTREEITEM item = GetChildItem(computer);
     while (item != nullptr) {
-        if (GetItemText(item) != pieces[next]) {
+        if (GetItemBytes(item) != pieces[next]) {
             item = GetNextSiblingItem(item);
             continue;
         }

@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 
+#include "platform/ui/DisplayText.h"
 #include "platform/ui/ListWidget.h"
 #include "platform/ui/TextBuffer.h"
 #include "platform/ui/UiThread.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kFormatRole = Qt::UserRole + 1;  // a header item's column format
+constexpr int kBytesRole = Qt::UserRole + 2;  // a row's bytes, on its first cell
 
 ui::ListWidget* ListOf(const CWnd* wnd)
 {
@@ -60,7 +62,7 @@ int CListCtrl::InsertColumn(int column, const char* heading, int format, int wid
         if (list == nullptr || column < 0) return -1;
         const int at = std::min(column, list->columnCount());
         list->insertColumn(at);
-        auto* header = new QTableWidgetItem(QString::fromUtf8(heading != nullptr ? heading : ""));
+        auto* header = new QTableWidgetItem(ui::DisplayText(heading));
         header->setData(kFormatRole, format);
         header->setTextAlignment(AlignmentOf(format));
         list->setHorizontalHeaderItem(at, header);
@@ -107,7 +109,7 @@ int CListCtrl::InsertItem(int item, const char* text)
         list->insertRow(row);
         list->endQuietChange();
         list->rowInserted(row);
-        Cell(list, row, 0)->setText(QString::fromUtf8(text != nullptr ? text : ""));
+        Cell(list, row, 0)->setText(ui::DisplayText(text));
         return row;
     });
 }
@@ -117,7 +119,7 @@ BOOL CListCtrl::SetItemText(int item, int subItem, const char* text)
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || !ValidRow(list, item) || subItem < 0 || subItem >= list->columnCount()) return false;
-        Cell(list, item, subItem)->setText(QString::fromUtf8(text != nullptr ? text : ""));
+        Cell(list, item, subItem)->setText(ui::DisplayText(text));
         return true;
     });
 }
@@ -147,9 +149,30 @@ BOOL CListCtrl::SetItemData(int item, DWORD_PTR data)
     });
 }
 
+BOOL CListCtrl::SetItemBytes(int item, const std::string& bytes)
+{
+    const QByteArray value(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return false;
+        Cell(list, item, 0)->setData(kBytesRole, value);
+        return true;
+    });
+}
+
+std::string CListCtrl::GetItemBytes(int item) const
+{
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(this);
+        if (list == nullptr || !ValidRow(list, item)) return std::string();
+        const QTableWidgetItem* cell = list->item(item, 0);
+        return cell != nullptr ? cell->data(kBytesRole).toByteArray().toStdString() : std::string();
+    });
+}
+
 BOOL CListCtrl::SetItemToolTip(int item, const char* text)
 {
-    const QString value = QString::fromUtf8(text != nullptr ? text : "");
+    const QString value = ui::DisplayText(text);
     return ui::Sync([&] {
         ui::ListWidget* list = ListOf(this);
         if (list == nullptr || !ValidRow(list, item)) return false;

@@ -29,6 +29,8 @@ using POSITION = intptr_t;
 // Notifications to the dialog: NM_CLICK and NM_RCLICK (NMITEMACTIVATE) when a mouse button is
 // released, after the press has moved the selection; LVN_KEYDOWN (NMLVKEYDOWN) before the list
 // acts on a key; LVN_ITEMCHANGED (NMLISTVIEW) for every row whose selection changes, by any means.
+// Texts are byte strings of the system code page, shown as ui::DisplayText renders them; a text
+// read back is what the list shows, in UTF-8.
 class CListCtrl : public CWnd {
 public:
     // Returns the new column's index, -1 on failure. width in pixels.
@@ -45,6 +47,10 @@ public:
     int GetItemText(int item, int subItem, char* buffer, int maxCount) const;
     BOOL SetItemData(int item, DWORD_PTR data);
     DWORD_PTR GetItemData(int item) const;
+    // A second datum of the row: the bytes of the name or path it stands for, which its text
+    // may show only in part (a name that is not UTF-8). "" until set.
+    BOOL SetItemBytes(int item, const std::string& bytes);
+    std::string GetItemBytes(int item) const;
     // The text shown when the pointer rests on any cell of the row; "" shows none.
     BOOL SetItemToolTip(int item, const char* text);
     std::string GetItemToolTip(int item) const;

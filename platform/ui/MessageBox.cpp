@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <mutex>
 
+#include "platform/ui/DisplayText.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/Wnd.h"
@@ -59,8 +60,8 @@ QMessageBox::Icon QtIcon(MessageBoxIcon icon)
 int RunQtBox(const MessageBoxRequest& request)
 {
     QWidget* owner = request.owner != nullptr ? request.owner->GetWidget() : QApplication::activeModalWidget();
-    QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
-                    QMessageBox::NoButton, owner);
+    QMessageBox box(QtIcon(request.icon), ui::DisplayText(request.caption.c_str()),
+                    ui::DisplayText(request.text.c_str()), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     if (request.buttons == MessageBoxButtons::OkCancel) {

@@ -1,6 +1,7 @@
 // CTabCtrl over TabWidget.
 #include "platform/ui/TabCtrl.h"
 
+#include "platform/ui/DisplayText.h"
 #include "platform/ui/TabWidget.h"
 #include "platform/ui/UiThread.h"
 
@@ -19,7 +20,7 @@ int CTabCtrl::InsertItem(int item, const char* text)
         ui::TabWidget* tabs = TabsOf(this);
         if (tabs == nullptr || item < 0) return -1;
         tabs->beginQuietChange();
-        const int index = tabs->tabBar()->insertTab(item, QString::fromUtf8(text != nullptr ? text : ""));
+        const int index = tabs->tabBar()->insertTab(item, ui::DisplayText(text));
         tabs->endQuietChange();
         tabs->tabBar()->setGeometry(0, 0, tabs->width(), tabs->tabBar()->sizeHint().height());
         return index;

@@ -120,7 +120,9 @@ void BuildControls(const ui::DialogTemplate& dialogTemplate, QWidget* area, cons
             radioGroup = slot;
         }
         QWidget* widget = MakeWidget(control, area, radioGroup);
-        WndLink::Ensure(widget)->setControlId(control.id);
+        WndLink* link = WndLink::Ensure(widget);
+        link->setControlId(control.id);
+        link->setTemplateIndex(static_cast<int>(i));
         const CRect rect = DialogUnitsToPixels(units, control.x, control.y, control.cx, control.cy);
         if (control.kind == ControlKind::StaticIcon) {
             widget->move(rect.left, rect.top);

@@ -1,6 +1,8 @@
 // CTreeCtrl over TreeWidget.
 #include "platform/ui/TreeCtrl.h"
 
+#include "platform/CodePage.h"
+#include "platform/ui/DisplayText.h"
 #include "platform/ui/TreeWidget.h"
 #include "platform/ui/UiThread.h"
 
@@ -55,13 +57,14 @@ int IndexOf(TreeWidget* tree, QTreeWidgetItem* item)
 }
 
 // Where a new item goes among the children of parent.
-int InsertionIndex(TreeWidget* tree, QTreeWidgetItem* parent, HTREEITEM insertAfter, const QString& text)
+int InsertionIndex(TreeWidget* tree, QTreeWidgetItem* parent, HTREEITEM insertAfter, const char* bytes)
 {
     const int count = ChildCount(tree, parent);
     if (insertAfter == TVI_FIRST) return 0;
     if (insertAfter == TVI_SORT) {
         for (int i = 0; i < count; ++i) {
-            if (QString::compare(ChildAt(tree, parent, i)->text(0), text, Qt::CaseInsensitive) > 0) return i;
+            const QByteArray sibling = ChildAt(tree, parent, i)->data(0, TreeWidget::kBytesRole).toByteArray();
+            if (platform::CompareListingOrder(sibling.constData(), bytes) > 0) return i;
         }
         return count;
     }
@@ -80,11 +83,12 @@ HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, 
         if (tree == nullptr) return nullptr;
         QTreeWidgetItem* parentItem = parent == TVI_ROOT ? nullptr : ItemOf(parent);
         if (parent != TVI_ROOT && parentItem == nullptr) return nullptr;
-        const QString label = QString::fromUtf8(text != nullptr ? text : "");
-        auto* item = new QTreeWidgetItem(QStringList{label});
+        const char* bytes = text != nullptr ? text : "";
+        auto* item = new QTreeWidgetItem(QStringList{ui::DisplayText(bytes)});
+        item->setData(0, TreeWidget::kBytesRole, QByteArray(bytes));
         item->setData(0, TreeWidget::kImageRole, image);
         item->setData(0, TreeWidget::kSelectedImageRole, selectedImage);
-        const int index = InsertionIndex(tree, parentItem, insertAfter, label);
+        const int index = InsertionIndex(tree, parentItem, insertAfter, bytes);
         if (parentItem != nullptr) {
             parentItem->insertChild(index, item);
         } else {
@@ -241,6 +245,14 @@ std::string CTreeCtrl::GetItemText(HTREEITEM item) const
     return ui::Sync([&] {
         QTreeWidgetItem* target = ItemOf(item);
         return target != nullptr ? target->text(0).toStdString() : std::string();
+    });
+}
+
+std::string CTreeCtrl::GetItemBytes(HTREEITEM item) const
+{
+    return ui::Sync([&] {
+        QTreeWidgetItem* target = ItemOf(item);
+        return target != nullptr ? target->data(0, TreeWidget::kBytesRole).toByteArray().toStdString() : std::string();
     });
 }
 

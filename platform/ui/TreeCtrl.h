@@ -10,7 +10,7 @@
 extern const HTREEITEM TVI_ROOT;
 extern const HTREEITEM TVI_FIRST;
 extern const HTREEITEM TVI_LAST;
-extern const HTREEITEM TVI_SORT;  // at the alphabetical place among the siblings, ignoring case
+extern const HTREEITEM TVI_SORT;  // among the siblings in listing order (platform::CompareListingOrder) of their bytes
 
 // Expand.
 inline constexpr UINT TVE_COLLAPSE = 0x0001;
@@ -28,6 +28,8 @@ inline constexpr int TVSIL_NORMAL = 0;
 // it is drawn so (the handler may fill or replace the children; a nonzero result takes the
 // change back), TVN_ITEMEXPANDED after, TVN_SELCHANGED whenever the selected item changes.
 // An item shows its selected image while it is selected.
+// An item keeps the bytes of the text it was inserted with (GetItemBytes), and shows them as
+// ui::DisplayText renders them; GetItemText reads back what it shows, in UTF-8.
 class CTreeCtrl : public CWnd {
 public:
     HTREEITEM InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
@@ -52,6 +54,7 @@ public:
     UINT GetItemState(HTREEITEM item, UINT mask) const;
 
     std::string GetItemText(HTREEITEM item) const;
+    std::string GetItemBytes(HTREEITEM item) const;
     BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
 
     // Returns the list used before.

@@ -13,6 +13,7 @@ class TreeWidget : public QTreeWidget {
 public:
     static constexpr int kImageRole = Qt::UserRole;
     static constexpr int kSelectedImageRole = Qt::UserRole + 1;
+    static constexpr int kBytesRole = Qt::UserRole + 2;  // the bytes the item's text was given as
 
     // style: ui::ControlStyle flags (buttons, lines at the root, border).
     TreeWidget(uint32_t style, QWidget* parent);

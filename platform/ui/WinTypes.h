@@ -37,6 +37,7 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
 // ShowWindow.
+inline constexpr UINT GW_HWNDNEXT = 2;
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/ui/DisplayText.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/StaticWidget.h"
 #include "platform/ui/TemplateBuilder.h"
@@ -119,7 +120,7 @@ CWnd* CWnd::FromWidget(const QWidget* widget)
 
 void CWnd::SetWindowText(const char* text)
 {
-    const QString value = QString::fromUtf8(text != nullptr ? text : "");
+    const QString value = ui::DisplayText(text);
     ui::Sync([&] {
         if (m_pWidget != nullptr) SetWidgetText(m_pWidget, value);
     });
@@ -132,7 +133,7 @@ std::string CWnd::GetWindowText() const
 
 void CWnd::SetToolTip(const char* text)
 {
-    const QString value = QString::fromUtf8(text != nullptr ? text : "");
+    const QString value = ui::DisplayText(text);
     ui::Sync([&] {
         if (m_pWidget != nullptr) m_pWidget->setToolTip(value);
     });
@@ -246,18 +247,33 @@ CWnd* CWnd::GetFocus()
     });
 }
 
+namespace {
+
+// The object bound to a control, made by the framework when no member is bound to it.
+CWnd* ObjectOf(QWidget* control)
+{
+    if (control == nullptr) return nullptr;
+    ui::WndLink* link = ui::WndLink::Ensure(control);
+    if (link->wnd() == nullptr) {
+        std::unique_ptr<CWnd> temporary = ui::MakeControlObject(control);
+        link->Bind(temporary.get());
+        link->Adopt(std::move(temporary));
+    }
+    return link->wnd();
+}
+
+}  // namespace
+
 CWnd* CWnd::GetDlgItem(int id) const
 {
+    return ui::Sync([&] { return ObjectOf(ui::FindControl(m_pWidget, id)); });
+}
+
+CWnd* CWnd::GetWindow(UINT command) const
+{
     return ui::Sync([&]() -> CWnd* {
-        QWidget* control = ui::FindControl(m_pWidget, id);
-        if (control == nullptr) return nullptr;
-        ui::WndLink* link = ui::WndLink::Of(control);
-        if (link->wnd() == nullptr) {
-            std::unique_ptr<CWnd> temporary = ui::MakeControlObject(control);
-            link->Bind(temporary.get());
-            link->Adopt(std::move(temporary));
-        }
-        return link->wnd();
+        if (command != GW_HWNDNEXT || m_pWidget == nullptr) return nullptr;
+        return ObjectOf(ui::NextTemplateControl(m_pWidget));
     });
 }
 

@@ -63,6 +63,9 @@ public:
 
     // The child control with this number, nullptr when there is none.
     CWnd* GetDlgItem(int id) const;
+    // GW_HWNDNEXT: the control that follows this one in its dialog template (a lamp's label,
+    // say), nullptr when none.
+    CWnd* GetWindow(UINT command) const;
 
     // Periodic timer: OnTimer(id) every elapseMs until KillTimer. Setting an id again restarts it.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);

@@ -136,4 +136,15 @@ QWidget* FindControl(QWidget* window, int id)
     return nullptr;
 }
 
+QWidget* NextTemplateControl(const QWidget* control)
+{
+    const WndLink* own = control != nullptr ? WndLink::Of(control) : nullptr;
+    if (own == nullptr || own->templateIndex() < 0 || control->parentWidget() == nullptr) return nullptr;
+    for (QWidget* sibling : control->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const WndLink* link = WndLink::Of(sibling);
+        if (link != nullptr && link->templateIndex() == own->templateIndex() + 1) return sibling;
+    }
+    return nullptr;
+}
+
 }  // namespace ui

@@ -33,6 +33,9 @@ class WndLink : public QObject {
 
     int controlId() const { return m_controlId; }
     void setControlId(int id) { m_controlId = id; }
+    // The control's place in its dialog template, -1 for a widget made otherwise.
+    int templateIndex() const { return m_templateIndex; }
+    void setTemplateIndex(int index) { m_templateIndex = index; }
 
     void SetTimer(UINT_PTR id, UINT elapseMs);
     bool KillTimer(UINT_PTR id);
@@ -42,6 +45,7 @@ private:
     CWnd* m_wnd = nullptr;
     std::unique_ptr<CWnd> m_temporary;
     int m_controlId = 0;
+    int m_templateIndex = -1;
     std::map<UINT_PTR, QTimer*> m_timers;
 };
 
@@ -61,5 +65,7 @@ void MarkClientArea(QWidget* widget);
 QWidget* ControlArea(QWidget* window);
 // The control with this number among the window's controls, nullptr when none.
 QWidget* FindControl(QWidget* window, int id);
+// The control that follows control in its dialog template, nullptr when none.
+QWidget* NextTemplateControl(const QWidget* control);
 
 }  // namespace ui

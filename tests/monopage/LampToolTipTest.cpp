@@ -51,5 +51,29 @@ TEST_F(LampToolTips, LitLampsNameTheirFilesTracks)
     EXPECT_EQ(LampToolTipTexts(), std::vector<std::string>(8, "")) << "turned off with the lamps";
 }
 
+// A surround file split by channel: each mono file's one track has a FUNCTION and no NAME. The
+// "CH" label beside each lamp shows the lamp's tooltip too.
+TEST_F(LampToolTips, ATrackWithoutANameIsNamedByItsFunctionOnTheLampAndItsLabel)
+{
+    const char* functions[] = {"L-5.1", "R-5.1", "C-5.1"};
+    for (int channel = 1; channel <= 3; ++channel) {
+        const std::string ixml = std::string("<BWFXML><TRACK_LIST><TRACK_COUNT>1</TRACK_COUNT><TRACK><CHANNEL_INDEX>") +
+                                 std::to_string(channel) + "</CHANNEL_INDEX><FUNCTION>" + functions[channel - 1] +
+                                 "</FUNCTION><INTERLEAVE_INDEX>1</INTERLEAVE_INDEX></TRACK></TRACK_LIST></BWFXML>";
+        WriteChannel("surround", channel, WaveBuilder().Chunk("iXML", BytesOf(ixml)));
+    }
+    page.ShowFolder(src.c_str());
+    ui::test::ClickListRow(List(), RowOf("surround"));
+
+    const std::vector<std::string> expected = {"L-5.1", "R-5.1", "C-5.1", "", "", "", "", ""};
+    EXPECT_EQ(LampToolTipTexts(), expected);
+    for (int k = 0; k < 8; ++k) {
+        CWnd* label = Lamp(k).GetWindow(GW_HWNDNEXT);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetWindowText(), "CH" + std::to_string(k + 1));
+        EXPECT_EQ(label->GetToolTip(), expected[k]) << "label CH" << k + 1;
+    }
+}
+
 }  // namespace
 }  // namespace monopage

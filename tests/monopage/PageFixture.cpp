@@ -60,7 +60,7 @@ Lamps MonoPageTest::LampStates()
 int MonoPageTest::RowOf(const std::string& stem)
 {
     for (int row = 0; row < List().GetItemCount(); ++row) {
-        if (List().GetItemText(row, 0) == stem) return row;
+        if (List().GetItemBytes(row) == stem) return row;
     }
     return -1;
 }
@@ -68,7 +68,7 @@ int MonoPageTest::RowOf(const std::string& stem)
 std::vector<std::string> MonoPageTest::Rows()
 {
     std::vector<std::string> rows;
-    for (int row = 0; row < List().GetItemCount(); ++row) rows.push_back(List().GetItemText(row, 0));
+    for (int row = 0; row < List().GetItemCount(); ++row) rows.push_back(List().GetItemBytes(row));
     return rows;
 }
 

@@ -67,8 +67,9 @@ protected:
     std::string BoxText() { return page.GetDlgItem(IDC_STATIC_TARGET)->GetWindowText(); }
     bool ConvertEnabled() { return Button(IDC_BUTTON_CONVERT).IsWindowEnabled() != 0; }
     int SelectedRow() { return List().GetNextItem(-1, LVNI_SELECTED); }
-    // The row that shows stem, -1 when none.
+    // The row that stands for stem (its bytes), -1 when none.
     int RowOf(const std::string& stem);
+    // The stems the rows stand for, as bytes.
     std::vector<std::string> Rows();
 
     // Box, lamps, Convert and the list's selection all stand for row (of the set with lamps).

@@ -92,7 +92,7 @@ void PageTest::SelectFileRows(const std::vector<int>& rows)
 int PageTest::FileRow(const std::string& name) const
 {
     for (int row = 0; row < page.m_listFile.GetItemCount(); ++row) {
-        if (page.m_listFile.GetItemText(row, 0) == name) return row;
+        if (page.m_listFile.GetItemBytes(row) == name) return row;
     }
     return -1;
 }

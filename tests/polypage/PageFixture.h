@@ -39,7 +39,7 @@ protected:
     void ShowSubfolder(const std::string& name);
     void Click(int controlId);
     void SelectFileRows(const std::vector<int>& rows);
-    // The File List row showing name; -1 when none (the scan does not sort).
+    // The File List row that stands for name (its bytes); -1 when none.
     int FileRow(const std::string& name) const;
     // "Add" once per name, in this order, each with only its File List row selected.
     void AddFiles(const std::vector<std::string>& names);

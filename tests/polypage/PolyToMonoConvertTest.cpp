@@ -307,8 +307,8 @@ TEST_F(PolyPageConvertTest, ASourcePathOverTheLimitReachesTheJobWholeAndIsReport
     EXPECT_TRUE(OutputFiles().empty());
 }
 
-// A name that is not valid UTF-8 shows with replacement characters, but the job gets the
-// name's own bytes, so the file is split like any other.
+// A name that is not valid UTF-8 shows its stray bytes as Latin-1, and the job gets the name's
+// own bytes, so the file is split like any other.
 class PolyPageNameBytesTest : public polypage::PageTest {};
 
 TEST_F(PolyPageNameBytesTest, ANameThatIsNotUtf8IsSplitUnderItsOwnBytes)
@@ -319,7 +319,7 @@ TEST_F(PolyPageNameBytesTest, ANameThatIsNotUtf8IsSplitUnderItsOwnBytes)
     WritePoly(folder, stem + ".wav", 2, 16, 300);
     page.ShowFolder(folder.c_str());
     ASSERT_EQ(page.m_listFile.GetItemCount(), 1);
-    EXPECT_NE(page.m_listFile.GetItemText(0, 0), stem + ".wav") << "the list shows text, not the bytes";
+    EXPECT_EQ(page.m_listFile.GetItemText(0, 0), "take\xC3\xA9.wav") << "the list shows text, not the bytes";
 
     ui::test::MessageBoxRecorder boxes;
     Click(IDC_BUTTON_ALL);
@@ -335,6 +335,24 @@ TEST_F(PolyPageNameBytesTest, ANameThatIsNotUtf8IsSplitUnderItsOwnBytes)
         EXPECT_EQ(audio.channelBytes[0][0],
                   testsupport::PatternSample(WaveFormat::Pcm(2, 16, 48000), 0, static_cast<uint16_t>(channel - 1))[0]);
     }
+}
+
+// A folder named on another system lists its files (one of them named there too), and the
+// Source File rows stand for the paths under their bytes.
+TEST_F(PolyPageNameBytesTest, AFolderWhoseNameIsNotUtf8ListsItsFiles)
+{
+    const std::string folder = temp.MakeFolder("Tag\xE9");
+    WritePoly(folder, "b\xE9.wav", 2);
+    WritePoly(folder, "a.wav", 4);
+    page.ShowFolder(folder.c_str());
+    EXPECT_EQ(polypage::ColumnTexts(page.m_listFile, 0), (std::vector<std::string>{"a.wav", "b\xC3\xA9.wav"}));
+    EXPECT_EQ(polypage::ColumnTexts(page.m_listFile, 1), (std::vector<std::string>{"4", "2"}));
+
+    Click(IDC_BUTTON_ALL);
+    ASSERT_EQ(page.m_listSource.GetItemCount(), 2);
+    EXPECT_EQ(page.m_pHead->filePath, folder + "/a.wav");
+    EXPECT_EQ(page.m_pTail->filePath, folder + "/b\xE9.wav");
+    EXPECT_EQ(page.m_listSource.GetItemText(1, 2), temp.Path() + "/Tag\xC3\xA9/b\xC3\xA9.wav");
 }
 
 }  // namespace

@@ -173,6 +173,21 @@ TEST_F(PolyPageTest, AllAddsEveryRowInFileListOrderAndASecondPressAddsNothing)
     EXPECT_TRUE(ConvertEnabled());
 }
 
+// Made in shuffled order, listed by name with ASCII letters lower-cased (ties by the bytes), and
+// "All" copies that order, which the batch then runs in.
+TEST_F(PolyPageTest, FileListAndAllComeInListingOrder)
+{
+    const std::string orderFolder = temp.MakeFolder("order");
+    for (const char* name : {"take_2.wav", "B.wav", "take_10.wav", "a.wav", "Take_1.wav", "b.wav"}) {
+        polypage::WritePoly(orderFolder, name, 1);
+    }
+    page.ShowFolder(orderFolder.c_str());
+    const std::vector<std::string> expected = {"a.wav", "B.wav", "b.wav", "Take_1.wav", "take_10.wav", "take_2.wav"};
+    EXPECT_EQ(polypage::ColumnTexts(page.m_listFile, 0), expected);
+    Click(IDC_BUTTON_ALL);
+    EXPECT_EQ(polypage::ColumnTexts(page.m_listSource, 1), expected);
+}
+
 TEST_F(PolyPageTest, AllOnAnEmptyFileListAddsNothingAndKeepsConvertDisabled)
 {
     page.ShowFolder(temp.MakeFolder("empty").c_str());

@@ -1,8 +1,11 @@
 // The File List rows name scene, take, tape and timecode; the channel boxes name their tracks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/ForeignLock.h"
 
 #include "platform/ui/TestDriver.h"
 #include "res/Resource.h"
@@ -63,10 +66,11 @@ protected:
 TEST_F(PolyPageToolTips, FileListRowsNameSceneTakeTapeAndTimecode)
 {
     EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow("ixml.wav")),
-              "Scene: 12A\nTake: 3\nTape: T07\nTimecode: 10:00:05:12");
+              "ixml.wav\nScene: 12A\nTake: 3\nTape: T07\nTimecode: 10:00:05:12");
     // Without an iXML the description's lines stand in, and the timecode runs at 25 frames.
-    EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow("bext.wav")), "Scene: 41B\nTake: 2\nTimecode: 00:00:00:00");
-    EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow("plain.wav")), "");
+    EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow("bext.wav")),
+              "bext.wav\nScene: 41B\nTake: 2\nTimecode: 00:00:00:00");
+    EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow("plain.wav")), "plain.wav");
 }
 
 TEST_F(PolyPageToolTips, ChannelBoxesNameTheTracksOfTheSelectedSource)
@@ -100,6 +104,44 @@ TEST_F(PolyPageToolTips, ChannelBoxesNameTheTracksOfAFileWhoseNameIsNotUtf8)
     Click(IDC_BUTTON_ALL);
     ui::test::ClickListRow(page.m_listSource, 0);
     EXPECT_EQ(BoxToolTips(), (std::vector<std::string>{"MKH 50", "Boom", "", "", "", "", "", ""}));
+}
+
+// The column cuts a long name; the tooltip gives it whole. A file that cannot be read gives the
+// reason beside its row of zeros.
+TEST_F(PolyPageToolTips, FileListRowsNameTheFileInFullAndWhyItCannotBeRead)
+{
+    const std::string longName = "wavinfo Test Project - Audio - 5.1 - second pass, room tone.wav";
+    Write(longName, WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(10));
+    Write("held.wav", WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(10));
+    Write("empty.wav", WaveBuilder());
+    {
+        // A writer in another program excludes the scan's shared open.
+        testsupport::ForeignLock writer(folder + "/held.wav", LOCK_EX);
+        ASSERT_TRUE(writer.Held());
+        page.ShowFolder(folder.c_str());
+    }
+
+    EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow(longName)), longName);
+    const int held = FileRow("held.wav");
+    EXPECT_EQ(page.m_listFile.GetItemText(held, 1), "0");
+    EXPECT_EQ(page.m_listFile.GetItemToolTip(held), "held.wav\nThe file cannot be opened: another program holds it.");
+    EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow("empty.wav")), "empty.wav\nThe file has no fmt chunk.");
+}
+
+// An editor's surround file names its tracks by FUNCTION only; the boxes show those.
+TEST_F(PolyPageToolTips, TheBoxesOfASurroundFileNameItsTracksByFunction)
+{
+    const std::string name = "wavinfo Test Project - Audio - 5.1.wav";
+    const std::string real = std::string(TM_REAL_FIXTURES) + "/wavinfo/nuendo/" + name;
+    if (!std::filesystem::exists(real)) GTEST_SKIP() << "no real recordings at " << TM_REAL_FIXTURES;
+    std::filesystem::copy_file(real, folder + "/" + name);
+    page.ShowFolder(folder.c_str());
+    EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow(name)), name + "\nTimecode: 01:00:00:00");
+
+    AddFiles({name});
+    ui::test::ClickListRow(page.m_listSource, 0);
+    EXPECT_EQ(BoxToolTips(),
+              (std::vector<std::string>{"L-5.1", "R-5.1", "C-5.1", "LFE-5.1", "Ls-5.1", "Rs-5.1", "", ""}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // every expansion, item paths, and which paths SelectPath finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -300,6 +301,26 @@ TEST_F(DirectoryTreeTest, ItemPathsRunFromTheDriveWithOneSeparatorBetweenNames)
     EXPECT_EQ(PathOf(tree().GetChildItem(computer)), "/");
     EXPECT_EQ(PathOf(rootItem), root);
     EXPECT_EQ(PathOf(Child(music, "Live")), root + "/Music/Live");
+}
+
+// Folders named on another system: shown with their stray bytes as Latin-1, found, selected and
+// handed on under their own bytes, and sorted among the others by those bytes.
+TEST_F(DirectoryTreeTest, AFolderWhoseNameIsNotUtf8IsSelectedAndHandedOnUnderItsBytes)
+{
+    const std::string path = folder.MakeFolder("Tag\xE9/Take\xE9");
+    folder.MakeFolder("Tag");
+    folder.MakeFolder("TagZ");
+
+    ASSERT_EQ(tree().SelectPath(path.c_str(), 0), 1);
+    HTREEITEM selected = tree().GetSelectedItem();
+    EXPECT_EQ(PathOf(selected), path);
+    EXPECT_EQ(tree().GetItemText(selected), "Take\xC3\xA9");
+    EXPECT_EQ(tree().GetItemBytes(selected), "Take\xE9");
+    // SelectPath listed every level afresh, the test's root folder too.
+    const std::vector<std::string> texts = ChildTexts(tree().GetParentItem(tree().GetParentItem(selected)));
+    const auto tag = std::find(texts.begin(), texts.end(), "Tag");
+    ASSERT_NE(tag, texts.end());
+    EXPECT_EQ(std::vector<std::string>(tag, tag + 3), (std::vector<std::string>{"Tag", "TagZ", "Tag\xC3\xA9"}));
 }
 
 struct SelectCase {
