@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,20 @@ using fuzzsupport::Require;
 
 namespace {
 
-// The channels the job should write: those a row mask can select; 0 when the source is refused.
-int SplittableChannels(const std::string& path)
+struct Splittable {
+    int channels = 0;  // those a row mask can select; 0 when the source is refused
+    uint32_t monoBlockAlign = 0;
+};
+
+Splittable SplittableOf(const std::string& path)
 {
     CWaveFile file;
     SourceFormat format;
     std::string message;
     if (!file.OpenRead(path.c_str()) || !ReadSourceFormat(file, path.c_str(), &format, &message)) {
-        return 0;
+        return {};
     }
-    return format.channels < 16 ? format.channels : 16;
+    return {format.channels < 16 ? format.channels : 16, format.bytesPerSample};
 }
 
 }  // namespace
@@ -33,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string source = fuzzsupport::WriteScratchFile("take.wav", data, size);
     const std::string out = fuzzsupport::FreshScratchFolder("out");
-    const int channels = SplittableChannels(source);
+    const Splittable splittable = SplittableOf(source);
+    const int channels = splittable.channels;
 
     SplitRequest request;
     request.rows.push_back({"take.wav", source, 0xFFFF});
@@ -61,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::sort(expected.begin(), expected.end());
     Require(names == expected, "the mono files left are channels 1 to k, nothing else");
-    // A mono file adds the pad chunk, the zero fill and at most a pad byte per chunk.
-    const size_t largest = size + 32768 + 2048 + size / 8 + 16;
+    // A mono file adds the pad chunk, the silence fill to whole blocks of whole frames and at
+    // most a pad byte per chunk.
+    const size_t fillUnit = std::lcm(size_t{2048}, size_t{std::max<uint32_t>(splittable.monoBlockAlign, 1)});
+    const size_t largest = size + 32768 + fillUnit + size / 8 + 16;
     for (const std::string& name : names) {
         fuzzsupport::RequireClosedWave(out + "/take/" + name);
         Require(fuzzsupport::ReadWholeFile(out + "/take/" + name).size() <= largest,
