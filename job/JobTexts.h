@@ -45,6 +45,9 @@ std::string CannotReplace(int errorCode);
 // Leftover temporary files of an earlier run that could not be removed (another user's).
 std::string LeftoverSkipped(const std::vector<std::string>& names);
 std::string FolderSyncFailed(int errorCode);
+inline constexpr char kFolderNotFlushable[] =
+    "The file could not be created: its folder may be written but not read, so the file could not be flushed "
+    "to the device in it (Permission denied).";
 }  // namespace file_text
 
 // A stem that cannot be a plain name in the output folder: empty, ".", "..", or holding "/".

@@ -225,6 +225,12 @@ int COutputFile::Create(int folder, const char* finalName, const char* finalPath
         *message = FileMessage(finalPath, file_text::kNameTaken);
         return 0;
     }
+    // A drop folder that may not be read cannot be flushed after the rename: said before anything
+    // is written.
+    if (sync && !platform::IsFolderReadable(folder)) {
+        *message = FileMessage(finalPath, file_text::kFolderNotFlushable);
+        return 0;
+    }
     m_finalName = onDisk;
     m_folder = folder;
     m_sync = sync;

@@ -33,7 +33,23 @@ int OpenFolder(const char* path)
     do {
         fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == EACCES) {
+        // A drop folder that may be written but not read: its descriptor still names it for the
+        // *at calls that make, rename and remove entries in it.
+        do {
+            fd = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            errno = EACCES;
+        }
+    }
     return fd;
+}
+
+int IsFolderReadable(int folder)
+{
+    const int flags = fcntl(folder, F_GETFL);
+    return flags >= 0 && (flags & O_PATH) == 0 ? 1 : 0;
 }
 
 int OpenSubfolder(int folder, const char* name)
@@ -135,6 +151,10 @@ int UnlinkAt(int folder, const char* name)
 
 int SyncFolder(int folder)
 {
+    if (!IsFolderReadable(folder)) {
+        errno = EACCES;
+        return 0;
+    }
     int result;
     do {
         result = fsync(folder);

@@ -26,9 +26,13 @@ private:
     int m_fd = -1;
 };
 
-// Opens the folder at path (a link to a folder is followed: the user chose it). -1 with errno
-// on failure.
+// Opens the folder at path (a link to a folder is followed: the user chose it). A folder that
+// may be written but not read is opened as a path (O_PATH): entries can be made, renamed and
+// removed through it, but not listed, and it cannot be flushed. -1 with errno on failure.
 int OpenFolder(const char* path);
+
+// 0 for a folder that OpenFolder could only open as a path.
+int IsFolderReadable(int folder);
 
 // Opens the entry name of folder as a folder without following a link: a link or anything
 // that is not a folder fails (errno ELOOP or ENOTDIR). -1 on failure.
@@ -59,7 +63,8 @@ int RenameAt(int folder, const char* from, const char* to);
 // Removes the file (or link) name of folder. 1 on success, 0 with errno.
 int UnlinkAt(int folder, const char* name);
 
-// Writes the folder's entries to the device, so a rename in it survives a power cut.
+// Writes the folder's entries to the device, so a rename in it survives a power cut. 0 with
+// errno; EACCES for a folder opened only as a path.
 int SyncFolder(int folder);
 
 // Takes an advisory lock (flock) on the open folder for as long as the descriptor stays open:

@@ -200,6 +200,30 @@ TEST_F(OutputFileTest, ALinkUnderTheFinalNameIsReplacedNotFollowed)
     EXPECT_EQ(ReadFileBytes(victim), kOld);
 }
 
+// Links and folders that someone put under the next temporary names are passed over, never
+// opened or followed; the output is written under a later name.
+TEST_F(OutputFileTest, PlantedTemporaryNamesArePassedOver)
+{
+    const std::string victim = temp.File("victim.wav");
+    ASSERT_TRUE(WriteFileBytes(victim, kOld));
+    for (int n = 1; n <= 90; ++n) {
+        const std::string planted = out + "/.take.wav." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+        if (n % 2 == 0) {
+            ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
+        } else {
+            std::filesystem::create_directory(planted);
+        }
+    }
+    CWaveFile wave;
+    COutputFile output;
+    CreateAndWrite(output, wave);
+    std::string message;
+    ASSERT_TRUE(output.Commit(&message)) << message;
+    EXPECT_EQ(ReadFileBytes(final).size(), sizeof kBody);
+    EXPECT_EQ(ReadFileBytes(victim), kOld);
+    EXPECT_EQ(Names().size(), 91u) << "the planted names stay as they were";
+}
+
 ssize_t FullDisk(int, const void*, std::size_t, off_t)
 {
     errno = ENOSPC;

@@ -1,0 +1,87 @@
+// The merge's overwrite question and replacement go by the name on disk: on a case-sensitive file
+// system a recording in another case is another file; a case-folding one answers for it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Folder.h"
+#include "platform/SystemCalls.h"
+#include "tests/faults/JobRun.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaveBuilder.h"
+
+namespace faulttest {
+namespace {
+
+using testsupport::WaveBuilder;
+using testsupport::WaveFormat;
+
+// What a FAT or exFAT card answers for an exact name: the entry it holds in any case.
+int CaseFoldingLook(int folder, const char* name, struct stat* info, int flags)
+{
+    if (fstatat(folder, name, info, flags) == 0) {
+        return 0;
+    }
+    for (const std::string& entry : platform::EntryNamesAt(folder)) {
+        if (strcasecmp(entry.c_str(), name) == 0) {
+            return fstatat(folder, entry.c_str(), info, flags);
+        }
+    }
+    errno = ENOENT;
+    return -1;
+}
+
+class OnDiskNames : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(100).WriteTo(card + "/T001.WAV"));
+        SplitRequest request;
+        request.rows = {RowOf(card + "/T001.WAV")};
+        request.outFolder = temp.MakeFolder("mono");
+        ASSERT_EQ(RunSplit(request).outcome.result, JobResult::Completed);
+        recording = testsupport::ReadFileBytes(card + "/T001.WAV");
+    }
+
+    testsupport::TempFolder temp;
+    std::string card = temp.MakeFolder("card");
+    std::vector<uint8_t> recording;
+};
+
+TEST_F(OnDiskNames, OnACaseSensitiveFileSystemTheRecordingIsNeitherAskedAboutNorReplaced)
+{
+    const JobRun run = RunMerge(MergeOf(temp.File("mono/T001"), "T001", card, {1, 2}));
+    EXPECT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
+    EXPECT_TRUE(run.questions.empty());
+    EXPECT_EQ(testsupport::ReadFileBytes(card + "/T001.WAV"), recording);
+    EXPECT_TRUE(std::filesystem::exists(card + "/T001.wav"));
+}
+
+TEST_F(OnDiskNames, OnACaseFoldingFileSystemTheQuestionNamesTheFileAsItStandsAndItIsReplaced)
+{
+    platform::SystemCalls folding{::pread, ::pwrite};
+    folding.fstatat = CaseFoldingLook;
+    platform::SetSystemCalls(&folding);
+    const JobRun run = RunMerge(MergeOf(temp.File("mono/T001"), "T001", card, {1, 2}));
+    platform::SetSystemCalls(nullptr);
+    EXPECT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
+    ASSERT_EQ(run.questions.size(), 1u);
+    EXPECT_EQ(run.questions[0].rfind(card + "/T001.WAV\r\n", 0), 0u) << run.questions[0];
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(card)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"T001.WAV"});
+    EXPECT_NE(testsupport::ReadFileBytes(card + "/T001.WAV"), recording) << "the merged file took its place";
+}
+
+}  // namespace
+}  // namespace faulttest
