@@ -14,6 +14,7 @@
 #include "platform/Folder.h"
 #include "platform/SystemCalls.h"
 #include "tests/faults/JobRun.h"
+#include "tests/support/CaseFolding.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
@@ -23,21 +24,6 @@ namespace {
 
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
-
-// What a FAT or exFAT card answers for an exact name: the entry it holds in any case.
-int CaseFoldingLook(int folder, const char* name, struct stat* info, int flags)
-{
-    if (fstatat(folder, name, info, flags) == 0) {
-        return 0;
-    }
-    for (const std::string& entry : platform::EntryNamesAt(folder)) {
-        if (strcasecmp(entry.c_str(), name) == 0) {
-            return fstatat(folder, entry.c_str(), info, flags);
-        }
-    }
-    errno = ENOENT;
-    return -1;
-}
 
 class OnDiskNames : public testing::Test {
 protected:
@@ -67,11 +53,10 @@ TEST_F(OnDiskNames, OnACaseSensitiveFileSystemTheRecordingIsNeitherAskedAboutNor
 
 TEST_F(OnDiskNames, OnACaseFoldingFileSystemTheQuestionNamesTheFileAsItStandsAndItIsReplaced)
 {
-    platform::SystemCalls folding{::pread, ::pwrite};
-    folding.fstatat = CaseFoldingLook;
-    platform::SetSystemCalls(&folding);
-    const JobRun run = RunMerge(MergeOf(temp.File("mono/T001"), "T001", card, {1, 2}));
-    platform::SetSystemCalls(nullptr);
+    const JobRun run = [&] {
+        testsupport::CaseFoldingFileSystem folding;
+        return RunMerge(MergeOf(temp.File("mono/T001"), "T001", card, {1, 2}));
+    }();
     EXPECT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
     ASSERT_EQ(run.questions.size(), 1u);
     EXPECT_EQ(run.questions[0].rfind(card + "/T001.WAV\r\n", 0), 0u) << run.questions[0];

@@ -16,6 +16,7 @@
 #include "job/OutputFile.h"
 #include "platform/Folder.h"
 #include "platform/SystemCalls.h"
+#include "tests/support/CaseFolding.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
@@ -151,36 +152,16 @@ TEST_F(OutputFileTest, AFileWhoseNameDiffersOnlyInCaseIsAnotherFileAndStays)
     EXPECT_EQ(ReadFileBytes(out + "/TAKE.WAV"), kOld);
 }
 
-// A case-folding file system (a recorder's FAT card) answers for the exact name with the file it
-// holds in another spelling; this look-up stands in for its answer.
-int CaseFoldingLook(int folder, const char* name, struct stat* info, int flags)
-{
-    if (fstatat(folder, name, info, flags) == 0) {
-        return 0;
-    }
-    for (const std::string& entry : platform::EntryNamesAt(folder)) {
-        if (strcasecmp(entry.c_str(), name) == 0) {
-            return fstatat(folder, entry.c_str(), info, flags);
-        }
-    }
-    errno = ENOENT;
-    return -1;
-}
-
 TEST_F(OutputFileTest, OnACaseFoldingFileSystemTheFileFoundKeepsItsSpellingAndIsReplaced)
 {
     ASSERT_TRUE(WriteFileBytes(out + "/TAKE.WAV", kOld));
-    platform::SystemCalls folding{::pread, ::pwrite};
-    folding.fstatat = CaseFoldingLook;
-    platform::SetSystemCalls(&folding);
+    testsupport::CaseFoldingFileSystem folding;
     CWaveFile wave;
     COutputFile output;
     CreateAndWrite(output, wave);
     EXPECT_EQ(ReadFileBytes(out + "/TAKE.WAV"), kOld) << "kept until the new file is complete";
     std::string message;
-    const int committed = output.Commit(&message);
-    platform::SetSystemCalls(nullptr);
-    ASSERT_TRUE(committed) << message;
+    ASSERT_TRUE(output.Commit(&message)) << message;
     EXPECT_EQ(Names(), std::vector<std::string>{"TAKE.WAV"});
     EXPECT_EQ(ReadFileBytes(out + "/TAKE.WAV").size(), sizeof kBody);
 }
