@@ -1,4 +1,4 @@
-// The progress dialog: a one-shot timer starts the worker, the worker's close request ends the dialog.
+// The progress dialog: the worker starts once the dialog is up, and its close request ends the dialog.
 #include "dialogs/ProgressDlg.h"
 
 #include "platform/ui/DataExchange.h"
@@ -9,8 +9,10 @@
 
 namespace {
 
+// A timer of no delay ticks at the modal loop's first turn, once the dialog is shown: the job
+// starts without a fixed wait, and the dialog is up before the job's first question can be.
 constexpr UINT_PTR kStartTimer = 1;
-constexpr UINT kStartDelayMs = 100;
+constexpr UINT kStartDelayMs = 0;
 
 }  // namespace
 

@@ -16,6 +16,9 @@ namespace {
 
 enum Tab { kTabPolyToMono = 0, kTabMonoToPoly = 1 };
 
+// Ticks at the modal loop's first turn, when the window is shown.
+constexpr UINT_PTR kShownTimer = 1;
+
 // Where the pages stand in the tab control's client area, below the tabs (pixels).
 constexpr int kPageX = 2;
 constexpr int kPageY = 25;
@@ -73,7 +76,9 @@ BOOL CMainDlg::OnInitDialog()
     char desktop[platform::kMaxPath + 1] = "";
     GetDesktopFolder(desktop);
     // The tree announces the selection at once; with no tabs yet, no page is refreshed by it.
-    m_tree.SelectPath(desktop, 1);
+    // Before the window is shown the tree's rows have no final height, so the scroll to the
+    // top is done again once it is.
+    if (m_tree.SelectPath(desktop, 1)) SetTimer(kShownTimer, 0);
 
     m_tab.InsertItem(kTabPolyToMono, "Poly to Mono");
     m_tab.InsertItem(kTabMonoToPoly, "Mono to Poly");
@@ -90,6 +95,15 @@ BOOL CMainDlg::OnInitDialog()
     SetFolderWrittenListener([this](const char* folder) { m_tree.RefreshFolder(folder); });
     m_listening = true;
     return true;
+}
+
+void CMainDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kShownTimer) {
+        KillTimer(kShownTimer);
+        if (HTREEITEM selected = m_tree.GetSelectedItem()) m_tree.SelectSetFirstVisible(selected);
+    }
+    CDialog::OnTimer(id);
 }
 
 void CMainDlg::AppendAboutToSystemMenu()

@@ -18,6 +18,7 @@ public:
 
     BOOL OnInitDialog() override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
+    void OnTimer(UINT_PTR id) override;
     const MessageMap* GetMessageMap() const override;
 
     HICON m_hIcon;

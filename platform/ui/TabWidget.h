@@ -14,6 +14,8 @@ public:
     // Tab changes made by the program send no notification.
     void beginQuietChange() { ++m_quiet; }
     void endQuietChange() { --m_quiet; }
+    // The next (step 1) or previous (-1) tab, round the end, as the user chose it.
+    void stepTab(int step);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

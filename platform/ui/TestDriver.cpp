@@ -105,6 +105,18 @@ void PressCtrlKey(CWnd& control, char letter)
     }
 }
 
+void PressCtrlVirtualKey(CWnd& control, WORD virtualKey, bool shift)
+{
+    if (control.GetWidget() == nullptr) return;
+    control.GetWidget()->setFocus();
+    Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
+    if (shift) modifiers |= Qt::ShiftModifier;
+    auto key = static_cast<Qt::Key>(QtKeyOfVirtualKey(virtualKey));
+    // Shift+Tab arrives as Backtab, as the keyboard sends it.
+    if (shift && key == Qt::Key_Tab) key = Qt::Key_Backtab;
+    if (QWindow* window = control.GetWidget()->window()->windowHandle()) QTest::keyClick(window, key, modifiers);
+}
+
 void TypeText(CWnd& control, const char* text)
 {
     if (control.GetWidget() != nullptr) QTest::keyClicks(control.GetWidget(), QString::fromUtf8(text));

@@ -38,6 +38,8 @@ void PressKey(CWnd& control, WORD virtualKey);
 void PressKeyInFocus(WORD virtualKey);
 // A letter key with Ctrl held ('Q' for Ctrl+Q).
 void PressCtrlKey(CWnd& control, char letter);
+// A virtual key with Ctrl (and Shift) held, through the window's queue as PressCtrlKey.
+void PressCtrlVirtualKey(CWnd& control, WORD virtualKey, bool shift = false);
 void TypeText(CWnd& control, const char* text);
 void ClickTab(CTabCtrl& tabs, int index);
 void ClickTreeItem(CTreeCtrl& tree, HTREEITEM item);

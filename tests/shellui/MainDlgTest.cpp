@@ -2,10 +2,15 @@
 // the tabs to the visible page, what ends the window, the About box, and the application object.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -293,6 +298,61 @@ TEST_F(MainDlgTest, HelpMenuAndSystemMenuOpenTheAboutBox)
         EXPECT_NE(dialog.GetWidget(), nullptr);
     });
     EXPECT_EQ(aboutCaptions, (std::vector<std::string>{"About Trackmason", "About Trackmason"}));
+}
+
+// The page keys switch pages from the tree, the pages and the tab bar alike, round the end; the
+// tab bar itself is a tab stop.
+TEST_F(MainDlgTest, CtrlTabAndCtrlPageKeysSwitchPagesFromAnywhere)
+{
+    RunWindow([&] {
+        auto* tabs = dynamic_cast<ui::TabWidget*>(dialog.m_tab.GetWidget());
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->tabBar()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        struct Step {
+            CWnd* from;
+            WORD key;
+            bool shift;
+            int tab;
+        };
+        const Step steps[] = {
+            {&dialog.m_tree, VK_TAB, false, 1},
+            {&dialog.m_tree, VK_TAB, false, 0},
+            {&dialog.m_polyToMonoPage.m_listFile, VK_NEXT, false, 1},
+            {&dialog.m_tree, VK_PRIOR, false, 0},
+            {&dialog.m_tree, VK_TAB, true, 1},
+            {&dialog.m_monoToPolyPage, VK_TAB, true, 0},
+        };
+        for (const Step& step : steps) {
+            ui::test::PressCtrlVirtualKey(*step.from, step.key, step.shift);
+            EXPECT_EQ(dialog.m_tab.GetCurSel(), step.tab)
+                << "after key " << step.key << (step.shift ? " with Shift" : "");
+            EXPECT_EQ(dialog.m_monoToPolyPage.IsWindowVisible() != 0, step.tab == 1);
+        }
+        // The Mono to Poly page was listed from the tree's folder when its tab came up.
+        EXPECT_EQ(TargetList(dialog).GetItemCount(), 1);
+    });
+}
+
+// The File menu opens on its separator line, then "Exit": the line takes room and is drawn.
+TEST_F(MainDlgTest, TheFileMenuDrawsItsSeparatorAboveExit)
+{
+    RunWindow([&] {
+        auto* bar = dialog.GetWidget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QMenu* file = bar->actions().value(0)->menu();
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(file->actions().size(), 2);
+        ASSERT_TRUE(file->actions()[0]->isSeparator());
+        file->popup(dialog.GetWidget()->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        const QRect line = file->actionGeometry(file->actions()[0]);
+        EXPECT_GT(line.height(), 0);
+        const QImage image = file->grab().toImage();
+        std::set<QRgb> colours;
+        for (int y = line.top(); y <= line.bottom(); ++y) colours.insert(image.pixel(line.center().x(), y));
+        EXPECT_GE(colours.size(), 2u) << "nothing drawn where the separator stands";
+        file->hide();
+    });
 }
 
 TEST_F(MainDlgTest, TheApplicationRunsTheMainWindowAndEndsWithIt)
