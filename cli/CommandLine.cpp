@@ -104,7 +104,7 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             *error = "unknown option '" + word + "'";
             return 0;
         }
-        const bool needsValue = word == "--out" || word == "--channels" || word == "--layout";
+        const bool needsValue = word == "--out" || word == "--channels" || word == "--layout" || word == "--stem";
         if (needsValue && i + 1 >= argc) {
             *error = word + " needs a value";
             return 0;
@@ -121,6 +121,12 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             if (!ParseChannelList(argv[++i], &parsed.channels)) {
                 *error = std::string("--channels takes channel numbers 1 to 16 separated by commas, not '") + argv[i] +
                          "'";
+                return 0;
+            }
+        } else if (word == "--stem" && parsed.verb == CliVerb::Merge) {
+            parsed.stem = argv[++i];
+            if (parsed.stem.empty()) {
+                *error = "--stem needs a name";
                 return 0;
             }
         } else if (word == "--layout" && parsed.verb == CliVerb::Merge) {
@@ -145,7 +151,11 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
         }
         break;
     case CliVerb::Merge:
-        wanted = 2;
+        if (!parsed.stem.empty() && parsed.inputs.empty()) {
+            *error = "merge --stem needs at least one channel FILE";
+            return 0;
+        }
+        wanted = parsed.stem.empty() ? 2 : 0;
         break;
     case CliVerb::Info:
         if (parsed.inputs.empty()) {

@@ -16,7 +16,8 @@ struct CliCommand {
     bool sync = false;  // split, merge: each output reaches the device before its rename
     bool json = false;  // info --json
     std::string outFolder;  // --out
-    std::vector<std::string> inputs;  // split: files; merge: folder, stem; list/sets: folder; info: files
+    std::string stem;  // merge --stem: the inputs are the channel files, in place order
+    std::vector<std::string> inputs;  // split: files; merge: folder, stem (or files); list/sets: folder; info: files
 };
 
 // Parses argv[1..]. Returns 1 and fills command, or 0 with a usage error in error.

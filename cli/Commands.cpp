@@ -14,15 +14,14 @@
 #include <vector>
 
 #include "cli/EscapedText.h"
+#include "cli/RecorderSetLists.h"
 #include "cli/TerminalProgress.h"
 #include "job/JobTexts.h"
 #include "job/MonoPath.h"
 #include "job/OutputFolderCheck.h"
 #include "job/SetLock.h"
 #include "job/StemCheck.h"
-#include "monotopoly/FindMonoStems.h"
 #include "monotopoly/MergeJob.h"
-#include "monotopoly/ProbeChannels.h"
 #include "platform/Folder.h"
 #include "platform/Path.h"
 #include "polytomono/ScanWaveFolder.h"
@@ -282,7 +281,8 @@ int RunSplitCommand(const CliCommand& command)
 
 int RunMergeCommand(const CliCommand& command)
 {
-    const std::string& stem = command.inputs[1];
+    const bool listed = !command.stem.empty();
+    const std::string& stem = listed ? command.stem : command.inputs[1];
     if (!IsPlainStem(stem)) {
         const std::string named = command.outFolder + "/" + stem + ".wav";
         std::cerr << ForTerminal(FileMessage(named.c_str(), BadStemReason(stem))) << '\n';
@@ -292,25 +292,33 @@ int RunMergeCommand(const CliCommand& command)
     if (!AcceptOutputFolder(command.outFolder, &request.outFolder)) {
         return kExitFailed;
     }
-    request.srcFolder = command.inputs[0];
-    request.stem = command.inputs[1];
+    request.stem = stem;
     request.hasStem = true;
     request.layout = command.layout;
     request.sync = command.sync;
-    char firstChannel[platform::kMaxPath + 1];
-    if (!BuildMonoPath(firstChannel, request.srcFolder.c_str(), request.stem.c_str(), 1)) {
-        std::cerr << ForTerminal(PathTooLongMessage(MonoPathText(request.srcFolder.c_str(), stem.c_str(), 1))) << '\n';
-        return kExitFailed;
+    platform::FolderDescriptor setFolder;
+    if (listed) {
+        request.channels = ChannelFilesOfList(command.inputs);
+    } else {
+        request.srcFolder = command.inputs[0];
+        char firstChannel[platform::kMaxPath + 1];
+        if (!BuildMonoPath(firstChannel, request.srcFolder.c_str(), request.stem.c_str(), 1)) {
+            std::cerr << ForTerminal(PathTooLongMessage(MonoPathText(request.srcFolder.c_str(), stem.c_str(), 1)))
+                      << '\n';
+            return kExitFailed;
+        }
+        // The channels are looked for under the set's shared lock, so a split that is writing the
+        // set now refuses this merge instead of leaving it half a set; the job takes its own.
+        setFolder.Reset(platform::OpenFolder(request.srcFolder.c_str()));
+        const std::string refused = setFolder.IsOpen() ? LockSet(setFolder.Get(), platform::LockMode::Shared) : "";
+        if (!refused.empty()) {
+            std::cerr << ForTerminal(FileMessage(request.srcFolder.c_str(), refused)) << '\n';
+            return kExitFailed;
+        }
+        if (!ChannelFilesOfStem(request.srcFolder.c_str(), stem, &request.channels)) {
+            return kExitFailed;
+        }
     }
-    // The channels are looked for under the set's shared lock, so a split that is writing the
-    // set now refuses this merge instead of leaving it half a set; the job takes its own.
-    platform::FolderDescriptor setFolder(platform::OpenFolder(request.srcFolder.c_str()));
-    const std::string refused = setFolder.IsOpen() ? LockSet(setFolder.Get(), platform::LockMode::Shared) : "";
-    if (!refused.empty()) {
-        std::cerr << ForTerminal(FileMessage(request.srcFolder.c_str(), refused)) << '\n';
-        return kExitFailed;
-    }
-    request.present = ProbeChannels(request.srcFolder.c_str(), request.stem.c_str());
     if (Interrupted()) {
         return kExitCancelled;
     }
@@ -341,18 +349,6 @@ int RunSetsCommand(const CliCommand& command)
     if (!CheckReadableFolder(command.inputs[0])) {
         return kExitFailed;
     }
-    const char* folder = command.inputs[0].c_str();
-    for (const std::string& stem : FindMonoStems(folder)) {
-        const auto present = ProbeChannels(folder, stem.c_str());
-        std::printf("%s\t", EscapedText(stem).c_str());
-        const char* separator = "";
-        for (int n = 0; n < 8; ++n) {
-            if (present[n]) {
-                std::printf("%s%d", separator, n + 1);
-                separator = ",";
-            }
-        }
-        std::printf("\n");
-    }
+    PrintRecorderSets(command.inputs[0].c_str());
     return kExitCompleted;
 }

@@ -2,6 +2,7 @@
 #include "job/JobTexts.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -355,6 +356,24 @@ std::string merge_text::ChannelsNotMerged(const std::vector<std::string>& names)
     }
     return "The set also holds " + list + (names.size() == 1 ? ", which was" : ", which were") +
            " not merged: a merged file holds channels 1 to 8 only.";
+}
+
+std::string merge_text::PlaceOutOfRange(int place)
+{
+    return "The file was given channel " + std::to_string(place) + "; a merged file has channels 1 to " +
+           std::to_string(UINT16_MAX) + ".";
+}
+
+std::string merge_text::FrameTooWide(uint16_t channels, uint64_t frameBytes)
+{
+    return "A frame of " + std::to_string(channels) + " channels would take " + std::to_string(frameBytes) +
+           " bytes, more than a fmt chunk can describe (65535 bytes a frame, 4294967295 bytes a second); nothing "
+           "was written.";
+}
+
+std::string set_text::OnePlaceTwice(int place)
+{
+    return "two files name channel " + std::to_string(place);
 }
 
 namespace info_text {

@@ -149,7 +149,21 @@ std::string ShorterThanLead(uint64_t dataBytes, uint64_t leadBytes);
 std::string LongerThanLead(uint64_t dataBytes, uint64_t leadBytes);
 // The set's channel files past channel 8, by name, which the merge left out.
 std::string ChannelsNotMerged(const std::vector<std::string>& names);
+// A channel file given a place that no fmt chunk can name.
+std::string PlaceOutOfRange(int place);
+// A set whose frames a fmt chunk cannot describe.
+std::string FrameTooWide(uint16_t channels, uint64_t frameBytes);
 }  // namespace merge_text
+
+// Why a file of a folder is no member of a recorder set.
+namespace set_text {
+inline constexpr char kNoChannelSuffix[] = "its name does not end in _<n>, _Tr<n> or a letter track";
+inline constexpr char kPlaceZero[] = "channel 0: channel numbers begin at 1";
+inline constexpr char kPlaceTooHigh[] = "the channel number is higher than a merged file can hold";
+inline constexpr char kLetterWithoutNine[] = "a letter track counts on after _9, and the set has no _9";
+inline constexpr char kMixedSchemes[] = "the names mix the schemes _<n> and _Tr<n>; one set keeps to one";
+std::string OnePlaceTwice(int place);
+}  // namespace set_text
 
 // Reasons that the info of a recording gives for what it could not read.
 namespace info_text {

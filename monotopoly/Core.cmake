@@ -1,5 +1,5 @@
 # Mono set discovery behind the target list and the lamps (window-free).
-add_library(tm_monotopoly_scan STATIC FindMonoStems.cpp ProbeChannels.cpp)
+add_library(tm_monotopoly_scan STATIC FindMonoStems.cpp ProbeChannels.cpp RecorderSets.cpp)
 target_link_libraries(tm_monotopoly_scan PUBLIC tm_job tm_platform)
 target_include_directories(tm_monotopoly_scan PUBLIC ${CMAKE_SOURCE_DIR})
 tm_warnings(tm_monotopoly_scan)

@@ -31,11 +31,11 @@ bool LiesInside(const CarriedChunk& chunk, const CarriedChunk& container)
            chunk.position < container.position + 8 + static_cast<int64_t>(container.size);
 }
 
-// A copy always gets its pad byte, so its stored length is even.
+// A copy, and a generated chunk, always get their pad byte, so the stored length is even.
 uint64_t StoredBytes(const CarriedChunk& chunk, uint32_t generatedBodySize)
 {
     if (chunk.position < 0) {
-        return kChunkHeaderBytes + generatedBodySize;
+        return kChunkHeaderBytes + generatedBodySize + (generatedBodySize & 1u);
     }
     return kChunkHeaderBytes + chunk.size + (chunk.size & 1u);
 }
@@ -53,8 +53,6 @@ int CopyOrMake(CWaveFile& lead, const CarriedChunk& chunk, int kind, CWaveFile& 
     case CK_LIST:
         // WriteList reports success even when its labels fell short; the error flag does not.
         return out.WriteList() && !out.HasWriteError();
-    case CK_IXML:
-        return out.WriteIxml();
     default:
         return 0;
     }
@@ -65,7 +63,7 @@ uint64_t MetadataBytes(const LeadChunks& chunks, bool withIxml)
     uint64_t bytes = StoredBytes(chunks.cue, kGeneratedCueSize) + StoredBytes(chunks.plst, kGeneratedPlstSize) +
                      StoredBytes(chunks.list, kGeneratedListSize);
     if (withIxml) {
-        bytes += chunks.ixmlText.empty() ? StoredBytes(chunks.ixml, kGeneratedIxmlSize)
+        bytes += chunks.ixmlText.empty() ? StoredBytes(chunks.ixml, GeneratedIxmlSize(chunks.generatedTracks))
                                          : TextChunkBytes(chunks.ixmlText);
     }
     for (const CarriedChunk& chunk : chunks.foreign) {
@@ -83,8 +81,14 @@ int WriteMetadata(CWaveFile& lead, LeadChunks& chunks, bool withIxml, CWaveFile&
         return 0;
     }
     if (withIxml) {
-        const int stored = chunks.ixmlText.empty() ? CopyOrMake(lead, chunks.ixml, CK_IXML, out, buffer)
-                                                   : WriteTextChunk(out, CK_IXML, chunks.ixmlText);
+        int stored = 0;
+        if (!chunks.ixmlText.empty()) {
+            stored = WriteTextChunk(out, CK_IXML, chunks.ixmlText);
+        } else if (chunks.ixml.position >= 0) {
+            stored = CopyChunkAt(lead, chunks.ixml.position, out, buffer);
+        } else {
+            stored = out.WriteIxml(chunks.generatedTracks);
+        }
         if (!stored) {
             return 0;
         }

@@ -22,6 +22,7 @@ struct LeadChunks {
     CarriedChunk list;  // a LIST of form type "adtl"; other lists are foreign chunks
     CarriedChunk ixml;
     std::string ixmlText;  // written in place of the lead's iXML when not empty
+    int generatedTracks = 8;  // the merged channels: the track blocks of an iXML made without the lead's
     std::vector<CarriedChunk> foreign;  // in file order, each at its own position
     int64_t md5Written = -1;  // where the copy of the lead's MD5 chunk landed in the output; -1: none
 };

@@ -17,7 +17,7 @@ std::string MergedIxmlText(MonoSet& set, const CarriedChunk& leadIxml, const std
     }
     std::vector<std::string> tracks;
     std::vector<std::string> uids;  // the set's own FILE_UIDs, which the merged file's must differ from
-    for (int index = 0; index < 8; ++index) {
+    for (int index = 0; index < set.channelCount; ++index) {
         if (!set.present[index]) {
             continue;
         }

@@ -166,6 +166,7 @@ private:
         if (m_cancel->load(std::memory_order_relaxed) != 0) {
             return {{JobResult::Cancelled, ""}, {}};
         }
+        m_chunks.generatedTracks = m_format.channels;
         if (m_layout == 1) {
             m_chunks.ixmlText = MergedIxmlText(m_set, m_chunks.ixml, m_name);
         }
@@ -215,7 +216,10 @@ private:
         }
         m_statusLine2->SetText(FinishStatus(m_stem).c_str());
         std::vector<std::string> warnings = LengthWarnings(m_set);
-        const std::vector<std::string> beyond = ChannelFilesBeyondEight(m_request.srcFolder.c_str(), m_stem);
+        // A set named file by file holds what it names; one found by the present flags may hold more.
+        const std::vector<std::string> beyond = m_request.channels.empty()
+                                                    ? ChannelFilesBeyondEight(m_request.srcFolder.c_str(), m_stem)
+                                                    : std::vector<std::string>();
         if (!beyond.empty()) {
             warnings.push_back(FileMessage(m_outPath, merge_text::ChannelsNotMerged(beyond)));
         }
@@ -226,7 +230,8 @@ private:
     SamplePlan Plan()
     {
         SamplePlan plan;
-        for (int index = 0; index < 8; ++index) {
+        plan.sources.resize(m_set.channelCount);
+        for (int index = 0; index < m_set.channelCount; ++index) {
             if (m_set.present[index]) {
                 plan.sources[index] = {&m_set.files[index], m_set.formats[index].dataStart,
                                        m_set.formats[index].dataBytes};

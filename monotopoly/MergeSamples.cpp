@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "job/ChunkCopy.h"
 #include "job/ProgressScale.h"
@@ -67,8 +68,9 @@ void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t row
                                       : size == 3 ? kLoops<3>.data()
                                       : size == 4 ? kLoops<4>.data()
                                                   : nullptr;
-    const InterleaveFunction loop = loops != nullptr && channels <= kMostChannels ? loops[channels]
-                                                                                  : &InterleaveRows<0, 0>;
+    // Past the counts with a loop of their own, the sample size still is the compiler's to see.
+    const InterleaveFunction loop = loops != nullptr ? loops[channels <= kMostChannels ? channels : 0]
+                                                     : &InterleaveRows<0, 0>;
     loop(from, channels, rows, size, to);
 }
 
@@ -76,14 +78,16 @@ void InterleaveRange(const uint8_t* const* from, uint16_t channels, uint32_t row
 // a span runs inside the guard; the bar and the checks of the channel files run between spans.
 class CInterleave {
 public:
-    CInterleave(const SamplePlan& plan, std::array<platform::CMappedFile, 8>& maps, CWaveFile& out)
+    CInterleave(const SamplePlan& plan, std::vector<platform::CMappedFile>& maps, CWaveFile& out)
         : m_sources(plan.sources),
           m_maps(maps),
           m_channels(plan.channels),
           m_size(plan.bytesPerSample),
           m_silence(plan.silence),
           m_dataBytes(plan.dataBytes),
-          m_out(out)
+          m_out(out),
+          m_from(plan.channels),
+          m_staging(std::size_t{plan.channels} * kBlockSize)
     {
     }
 
@@ -129,40 +133,55 @@ public:
 private:
     // Interleaves the blocks of [done, spanEnd) into the output file's buffer; *reached: the
     // bytes per channel done. Runs inside the guard: it holds nothing that needs a destructor,
-    // allocates nothing and calls nothing back.
+    // allocates nothing and calls nothing back (its buffers are made before it starts).
     SampleRun InterleaveSpan(uint64_t done, uint64_t spanEnd, uint32_t blockBytes, CancelFlag* cancel,
                              SampleFailure* failure, uint64_t* reached)
     {
         const uint32_t frameBytes = static_cast<uint32_t>(m_size) * m_channels;
+        // A wide set's block of frames goes out in pieces that the file's write space holds.
+        const uint32_t rowsPerWrite = std::max<uint32_t>(1, CWaveFile::kMaxWriteSpace / frameBytes);
         while (done < spanEnd) {
             if (cancel->load(std::memory_order_relaxed) != 0) {
                 return SampleRun::Cancelled;
             }
             const auto count = static_cast<uint32_t>(std::min<uint64_t>(spanEnd - done, blockBytes));
-            const uint8_t* from[8];
             for (uint16_t channel = 0; channel < m_channels; ++channel) {
-                from[channel] = ChannelBlock(channel, done, count);
-                if (from[channel] == nullptr) {
+                m_from[channel] = ChannelBlock(channel, done, count);
+                if (m_from[channel] == nullptr) {
                     *failure = {channel, m_sources[channel].dataStart + static_cast<int64_t>(done)};
                     return SampleRun::ReadFailed;
                 }
             }
             // A partial last sample is completed from the staged silence.
             const uint32_t rows = (count + m_size - 1) / m_size;
-            // The frames are built straight in the output file's buffer.
-            const uint32_t bytes = rows * frameBytes;
-            uint8_t* to = m_out.WriteSpace(bytes);
-            if (to == nullptr) {
-                return SampleRun::WriteFailed;
-            }
-            InterleaveRange(from, m_channels, rows, m_size, to);
-            if (m_out.CommitWrite(bytes) != bytes) {
-                return SampleRun::WriteFailed;
+            for (uint32_t row = 0; row < rows; row += rowsPerWrite) {
+                if (!WriteRows(std::min(rowsPerWrite, rows - row), frameBytes)) {
+                    return SampleRun::WriteFailed;
+                }
             }
             done += count;
             *reached = done;
         }
         return SampleRun::Done;
+    }
+
+    // The next rows frames, built straight in the output file's buffer; the channels' read
+    // positions move on past them.
+    bool WriteRows(uint32_t rows, uint32_t frameBytes)
+    {
+        const uint32_t bytes = rows * frameBytes;
+        uint8_t* to = m_out.WriteSpace(bytes);
+        if (to == nullptr) {
+            return false;
+        }
+        InterleaveRange(m_from.data(), m_channels, rows, m_size, to);
+        if (m_out.CommitWrite(bytes) != bytes) {
+            return false;
+        }
+        for (const uint8_t*& from : m_from) {
+            from += rows * m_size;
+        }
+        return true;
     }
 
     // The channel whose map the guard found touched where its file no longer holds bytes.
@@ -186,7 +205,7 @@ private:
         if (held >= count && count % m_size == 0) {
             return m_maps[channel].View(source.dataStart + offset, count);
         }
-        uint8_t* staged = m_staging[channel];
+        uint8_t* staged = m_staging.data() + std::size_t{channel} * kBlockSize;
         const auto take = static_cast<uint32_t>(std::min<uint64_t>(held, count));
         if (take > 0) {
             const uint8_t* bytes = m_maps[channel].View(source.dataStart + offset, take);
@@ -195,7 +214,7 @@ private:
             }
             std::memcpy(staged, bytes, take);
         }
-        std::memset(staged + take, m_silence, sizeof m_staging[channel] - take);
+        std::memset(staged + take, m_silence, kBlockSize - take);
         return staged;
     }
 
@@ -217,14 +236,15 @@ private:
         return true;
     }
 
-    const std::array<SampleSource, 8>& m_sources;
-    std::array<platform::CMappedFile, 8>& m_maps;
+    const std::vector<SampleSource>& m_sources;
+    std::vector<platform::CMappedFile>& m_maps;
     uint16_t m_channels;
     uint32_t m_size;
     uint8_t m_silence;
     uint64_t m_dataBytes;
     CWaveFile& m_out;
-    uint8_t m_staging[8][kBlockSize];
+    std::vector<const uint8_t*> m_from;  // each channel's samples of the block being written
+    std::vector<uint8_t> m_staging;  // kBlockSize bytes for each channel
 };
 
 }  // namespace
@@ -232,7 +252,7 @@ private:
 SampleRun InterleaveSamples(const SamplePlan& plan, CWaveFile& out, IProgressBar* progress, CancelFlag* cancel,
                             SampleFailure* failure)
 {
-    std::array<platform::CMappedFile, 8> maps;
+    std::vector<platform::CMappedFile> maps(plan.channels);
     for (uint16_t channel = 0; channel < plan.channels; ++channel) {
         const SampleSource& source = plan.sources[channel];
         if (source.file != nullptr &&
@@ -242,7 +262,6 @@ SampleRun InterleaveSamples(const SamplePlan& plan, CWaveFile& out, IProgressBar
             return SampleRun::ReadFailed;
         }
     }
-    // The staging buffers: on the heap rather than the worker's stack.
     auto interleave = std::make_unique<CInterleave>(plan, maps, out);
     return interleave->Run(progress, cancel, failure);
 }

@@ -1,8 +1,8 @@
 // The sample loop of the merge: one block of each channel file at a time, interleaved frame by frame.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "job/ConvertJob.h"
 #include "wave/WaveFile.h"
@@ -17,8 +17,8 @@ struct SampleSource {
 
 // What the sample loop interleaves: the channels' sources and the shape of the merged samples.
 struct SamplePlan {
-    std::array<SampleSource, 8> sources;  // index = channel number - 1
-    uint16_t channels = 0;  // the merged file's channel count
+    std::vector<SampleSource> sources;  // index = channel number - 1, one for each channel
+    uint16_t channels = 0;  // the merged file's channel count: the sources' number
     uint16_t bytesPerSample = 0;
     uint8_t silence = 0;  // the byte of a silent sample
     uint64_t dataBytes = 0;  // bytes written of every channel

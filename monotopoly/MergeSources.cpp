@@ -92,33 +92,76 @@ int OpenChannel(MonoSet* set, int index, std::string* message)
     return 1;
 }
 
-}  // namespace
-
-int OpenMonoSet(const MergeRequest& request, const char* outPath, MonoSet* set, std::string* message)
+// The set's channel files by place: the request's list, else the present flags' <stem>_<n>.wav.
+int ChannelFilesOf(const MergeRequest& request, std::vector<MergeChannel>* channels, std::string* message)
 {
+    if (!request.channels.empty()) {
+        *channels = request.channels;
+        return 1;
+    }
     for (int index = 0; index < 8; ++index) {
         if (!request.present[index]) {
             continue;
         }
-        if (!BuildMonoPath(set->paths[index].data(), request.srcFolder.c_str(), request.stem.c_str(), index + 1)) {
+        char path[platform::kMaxPath + 1];
+        if (!BuildMonoPath(path, request.srcFolder.c_str(), request.stem.c_str(), index + 1)) {
             *message = PathTooLongMessage(MonoPathText(request.srcFolder.c_str(), request.stem.c_str(), index + 1));
             return 0;
         }
-        set->present[index] = true;
-        if (set->leadIndex < 0) {
-            set->leadIndex = index;
-        }
-        set->channelCount = static_cast<uint16_t>(index + 1);
+        channels->push_back({index + 1, path});
     }
-    if (set->leadIndex < 0) {
+    return 1;
+}
+
+}  // namespace
+
+int OpenMonoSet(const MergeRequest& request, const char* outPath, MonoSet* set, std::string* message)
+{
+    std::vector<MergeChannel> channels;
+    if (!ChannelFilesOf(request, &channels, message)) {
+        return 0;
+    }
+    if (channels.empty()) {
         *message = FileMessage(outPath, merge_text::kNothingSelected);
         return 0;
     }
+    int highest = 0;
+    for (const MergeChannel& channel : channels) {
+        // A path the file layer cannot take is refused whole, never cut.
+        if (channel.path.size() > platform::kMaxPath) {
+            *message = PathTooLongMessage(channel.path);
+            return 0;
+        }
+        if (channel.place < 1 || channel.place > kMostMergedChannels) {
+            *message = FileMessage(channel.path.c_str(), merge_text::PlaceOutOfRange(channel.place));
+            return 0;
+        }
+        highest = std::max(highest, channel.place);
+    }
+    set->files = std::vector<CWaveFile>(static_cast<std::size_t>(highest));
+    set->formats.assign(static_cast<std::size_t>(highest), SourceFormat{});
+    set->paths.assign(static_cast<std::size_t>(highest), std::string());
+    set->present.assign(static_cast<std::size_t>(highest), false);
+    for (const MergeChannel& channel : channels) {
+        const int index = channel.place - 1;
+        set->paths[index] = channel.path;
+        set->present[index] = true;
+        if (set->leadIndex < 0 || index < set->leadIndex) {
+            set->leadIndex = index;
+        }
+    }
+    set->channelCount = static_cast<uint16_t>(highest);
     // The lead first: every other file is compared with it.
     if (!OpenChannel(set, set->leadIndex, message)) {
         return 0;
     }
-    for (int index = set->leadIndex + 1; index < 8; ++index) {
+    // The fmt chunk gives a frame's bytes in 16 bits and a second's in 32.
+    const uint64_t frameBytes = uint64_t{set->channelCount} * set->LeadFormat().bytesPerSample;
+    if (frameBytes > UINT16_MAX || frameBytes * set->LeadFormat().sampleRate > UINT32_MAX) {
+        *message = FileMessage(outPath, merge_text::FrameTooWide(set->channelCount, frameBytes));
+        return 0;
+    }
+    for (int index = set->leadIndex + 1; index < highest; ++index) {
         if (set->present[index] && !OpenChannel(set, index, message)) {
             return 0;
         }
@@ -130,15 +173,16 @@ std::vector<std::string> LengthWarnings(const MonoSet& set)
 {
     std::vector<std::string> warnings;
     const uint64_t length = set.DataBytes();
-    for (int index = 0; index < 8; ++index) {
+    for (std::size_t index = 0; index < set.present.size(); ++index) {
         if (!set.present[index]) {
             continue;
         }
         const SourceFormat& format = set.formats[index];
         const char* path = set.paths[index].data();
-        if (format.truncated && (index == set.leadIndex || format.dataBytes < length)) {
+        const bool isLead = static_cast<int>(index) == set.leadIndex;
+        if (format.truncated && (isLead || format.dataBytes < length)) {
             warnings.push_back(TruncationWarning(path, format.dataSize, format.dataBytes));
-        } else if (format.runsToEnd && (index == set.leadIndex || format.dataBytes <= length)) {
+        } else if (format.runsToEnd && (isLead || format.dataBytes <= length)) {
             warnings.push_back(RunsToEndWarning(path, format.samplesEnd == SamplesEnd::SizeZero, format.dataBytes,
                                                 format.dataBytes / format.bytesPerSample));
         } else if (format.dataBytes < length) {

@@ -11,11 +11,14 @@
 #include "platform/Path.h"
 #include "wave/WaveFile.h"
 
+// The most channels a fmt chunk can name.
+inline constexpr int kMostMergedChannels = UINT16_MAX;
+
 struct MonoSet {
-    std::array<CWaveFile, 8> files;  // index = channel number - 1
-    std::array<SourceFormat, 8> formats;
-    std::array<std::array<char, platform::kMaxPath + 1>, 8> paths{};
-    std::array<bool, 8> present{};
+    std::vector<CWaveFile> files;  // index = channel number - 1, up to the highest present channel
+    std::vector<SourceFormat> formats;
+    std::vector<std::string> paths;
+    std::vector<bool> present;
     int leadIndex = -1;  // the lowest present channel
     uint16_t channelCount = 0;  // N: the highest present channel number
 
@@ -26,7 +29,7 @@ struct MonoSet {
     uint64_t DataBytes() const { return formats[leadIndex].dataBytes; }
 };
 
-// Opens <srcFolder>/<stem>_<n>.wav for every present channel and checks that the files
+// Opens request.channels, else <srcFolder>/<stem>_<n>.wav for every present channel, and checks that the files
 // form one set the merge can interleave: one channel each, the lead's sample format,
 // depth and rate. Returns 1 with every file open, else 0 with the user's message.
 // No present channel gives 0 with the message naming outPath, which will not be written.

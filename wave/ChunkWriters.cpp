@@ -40,7 +40,7 @@ constexpr const char kIxmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\
                                    "<TIMECODE_FLAG></TIMECODE_FLAG>\r\n"
                                    "</SPEED>\r\n"
                                    "<TRACK_LIST>\r\n"
-                                   "<TRACK_COUNT>8</TRACK_COUNT>\r\n";
+                                   "<TRACK_COUNT>%d</TRACK_COUNT>\r\n";
 constexpr const char kIxmlTrack[] = "<TRACK>\r\n"
                                     "<CHANNEL_INDEX>%d</CHANNEL_INDEX>\r\n"
                                     "<INTERLEAVE_INDEX>%d</INTERLEAVE_INDEX>\r\n"
@@ -53,15 +53,36 @@ constexpr int kIxmlTrackCount = 8;
 
 // The sizes that callers plan with are the sizes these writers produce.
 // The texts are arrays, so their lengths are their sizes less the closing zero.
-// Each track block prints four one-digit numbers in place of four "%d".
+// Each track block of tracks 1 to 9 prints four one-digit numbers in place of four "%d", and the
+// head of eight tracks one.
 constexpr uint32_t kIxmlTrackLength = (sizeof kIxmlTrack - 1) - 4;
+constexpr uint32_t kIxmlHeadLength = (sizeof kIxmlHead - 1) - 1;
+
+constexpr uint32_t DigitsOf(int number)
+{
+    uint32_t digits = 1;
+    for (; number >= 10; number /= 10) {
+        ++digits;
+    }
+    return digits;
+}
 static_assert(kGeneratedCueSize == 4 + kCuePointCount * 24);
 static_assert(kGeneratedPlstSize == 4 + kPlstSlotBytes);
 static_assert(kGeneratedListSize == 4 + kLabelCount * (12 + kLabelTextSize));
-static_assert(kGeneratedIxmlSize == sizeof kIxmlHead - 1 + kIxmlTrackCount * kIxmlTrackLength + sizeof kIxmlTail - 1);
+static_assert(kGeneratedIxmlSize == kIxmlHeadLength + kIxmlTrackCount * kIxmlTrackLength + sizeof kIxmlTail - 1);
 static_assert(kGeneratedBextSize == 256 + 32 + 32 + 10 + 8 + 4 + 4 + 2 + 254 + kCodingHistorySize);
 
 }  // namespace
+
+uint32_t GeneratedIxmlSize(int tracks)
+{
+    tracks = tracks > kIxmlTrackCount ? tracks : kIxmlTrackCount;
+    uint32_t size = kIxmlHeadLength - 1 + DigitsOf(tracks) + sizeof kIxmlTail - 1;
+    for (int track = 1; track <= tracks; ++track) {
+        size += kIxmlTrackLength - 4 + 4 * DigitsOf(track);
+    }
+    return size;
+}
 
 int CWaveFile::WriteBody(const void* data, uint32_t count)
 {
@@ -212,14 +233,17 @@ int CWaveFile::WriteAdtl()
     return 1;
 }
 
-int CWaveFile::WriteIxml()
+int CWaveFile::WriteIxml(int tracks)
 {
+    // TRACK_COUNT and the track blocks are eight for up to eight channels, else one per channel.
+    tracks = tracks > kIxmlTrackCount ? tracks : kIxmlTrackCount;
     const int64_t start = BeginChunk(chunk_id::kIxml, kPlaceholderSize);
-    if (start < 0 || !WriteBody(kIxmlHead, sizeof kIxmlHead - 1)) {
+    char head[sizeof kIxmlHead + 8];
+    const int headLength = std::snprintf(head, sizeof head, kIxmlHead, tracks);
+    if (start < 0 || !WriteBody(head, static_cast<uint32_t>(headLength))) {
         return 0;
     }
-    // TRACK_COUNT and the track blocks are always eight, whatever the file's channels.
-    for (int track = 1; track <= kIxmlTrackCount; ++track) {
+    for (int track = 1; track <= tracks; ++track) {
         char block[256];
         const int length = std::snprintf(block, sizeof block, kIxmlTrack, track, track, track, track);
         if (!WriteBody(block, static_cast<uint32_t>(length))) {
@@ -232,5 +256,7 @@ int CWaveFile::WriteIxml()
     const int64_t end = Tell();
     // Records the new chunk's position for later look-ups; the result changes no byte written.
     SeekChunk(CK_IXML, 4);
-    return PatchSizeAt(start, end);
+    // Track numbers of two digits and more can make the text's length odd: a pad byte follows.
+    const uint8_t pad = 0;
+    return PatchSizeAt(start, end) && ((end - start) % 2 == 0 || WriteBody(&pad, 1));
 }

@@ -14,3 +14,5 @@ inline constexpr uint32_t kGeneratedPlstSize = 4 + 99 * 12;
 inline constexpr uint32_t kGeneratedListSize = 4 + 99 * (12 + 52);
 // The iXML text of eight tracks.
 inline constexpr uint32_t kGeneratedIxmlSize = 1542;
+// The iXML text for a file of tracks channels: eight track blocks up to eight, else one each.
+uint32_t GeneratedIxmlSize(int tracks);

@@ -117,7 +117,8 @@ public:
     int WritePlst();
     int WriteList();
     int WriteAdtl();
-    int WriteIxml();
+    // Eight track blocks for up to eight tracks, else one per track.
+    int WriteIxml(int tracks = 8);
     // The header of a file past 4 GiB: "RF64" (or "BW64"), size 0xFFFFFFFF, "WAVE", then a ds64
     // chunk without table whose sizes SetDs64Sizes and Close fill in. Close then leaves the
     // 32-bit RIFF size alone and puts the file size - 8 into the ds64 chunk.
@@ -129,7 +130,9 @@ public:
     // HasReadError tells them apart.
     uint32_t Read(void* buffer, uint32_t count);
     uint32_t Write(const void* buffer, uint32_t count);
-    // Room for count bytes (at most 64 KiB) to be built in place at the current position of a
+    // The most bytes one WriteSpace offers.
+    static constexpr uint32_t kMaxWriteSpace = 64 * 1024;
+    // Room for count bytes (at most kMaxWriteSpace) to be built in place at the current position of a
     // file made by CreateNew, and the commit of the first count bytes of it: a Write without
     // the copy. WriteSpace gives nullptr when nothing can be written.
     uint8_t* WriteSpace(uint32_t count);

@@ -1,12 +1,8 @@
 // CWaveFile::WriteSpace and CommitWrite: bytes built in place in the file's buffer instead of copied in.
 #include "wave/WaveFile.h"
 
-namespace {
-
-// What WriteSpace offers at once: well inside the handle's buffer.
-constexpr uint32_t kMaxWriteSpace = 64 * 1024;
-
-}  // namespace
+// What WriteSpace offers at once stays well inside the handle's buffer.
+static_assert(CWaveFile::kMaxWriteSpace <= platform::kFileBufferSize);
 
 uint8_t* CWaveFile::WriteSpace(uint32_t count)
 {
