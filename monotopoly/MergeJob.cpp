@@ -270,7 +270,7 @@ private:
     // The first channel file whose read failed (the lead's chunks, an iXML, a walk); -1 when none.
     int UnreadFile() const
     {
-        for (int index = 0; index < 8; ++index) {
+        for (int index = 0; index < m_set.channelCount; ++index) {
             if (m_set.present[index] && m_set.files[index].HasReadError()) {
                 return index;
             }
