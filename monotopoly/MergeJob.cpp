@@ -1,8 +1,10 @@
 // The merge job: checks and the overwrite question, then head, samples and tail of the poly file.
 #include "monotopoly/MergeJob.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <list>
 #include <vector>
 
 #include "job/ChunkCopy.h"
@@ -136,18 +138,38 @@ private:
 
     int LockMonoSet(std::string* message)
     {
-        const char* folder = m_request.srcFolder.c_str();
-        m_setFolder.Reset(platform::OpenFolder(folder));
-        if (!m_setFolder.IsOpen()) {
-            *message = FolderOpenFailureMessage(folder, errno);
-            return 0;
-        }
-        const std::string refused = LockSet(m_setFolder.Get(), platform::LockMode::Shared);
-        if (!refused.empty()) {
-            *message = FileMessage(folder, refused);
-            return 0;
+        for (const std::string& folder : SetFolders()) {
+            platform::FolderDescriptor& held = m_setFolders.emplace_back(platform::OpenFolder(folder.c_str()));
+            if (!held.IsOpen()) {
+                *message = FolderOpenFailureMessage(folder.c_str(), errno);
+                return 0;
+            }
+            const std::string refused = LockSet(held.Get(), platform::LockMode::Shared);
+            if (!refused.empty()) {
+                *message = FileMessage(folder.c_str(), refused);
+                return 0;
+            }
         }
         return 1;
+    }
+
+    // The folders that hold the set's files: the source folder, or each folder of a listed set.
+    std::vector<std::string> SetFolders() const
+    {
+        if (m_request.channels.empty()) {
+            return {m_request.srcFolder};
+        }
+        std::vector<std::string> folders;
+        for (const MergeChannel& channel : m_request.channels) {
+            const std::size_t slash = channel.path.rfind('/');
+            const std::string folder = slash == std::string::npos ? "."
+                                       : slash == 0               ? "/"
+                                                                  : channel.path.substr(0, slash);
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+                folders.push_back(folder);
+            }
+        }
+        return folders;
     }
 
     // Writes the poly file from the open, checked set. An old file under its name gives way only
@@ -288,7 +310,8 @@ private:
     char m_name[platform::kMaxPath + 1] = {};  // <stem>.wav
     char m_outPath[platform::kMaxPath + 1] = {};  // for messages
     platform::FolderDescriptor m_folder;  // the output folder
-    platform::FolderDescriptor m_setFolder;  // the set's folder, locked shared; after m_set is closed, unlocked
+    std::list<platform::FolderDescriptor>
+        m_setFolders;  // the set's folders, locked shared; after m_set is closed, unlocked
     MonoSet m_set;
     std::vector<std::string> m_notes;
     int m_layout = 1;
