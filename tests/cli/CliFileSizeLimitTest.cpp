@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/cli/CliProcess.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using clitest::Quoted;
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 

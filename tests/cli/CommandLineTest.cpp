@@ -15,6 +15,11 @@ struct ParseCase {
     bool accepted;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out)
+{
+    for (const char* word : c.words) *out << word << ' ';
+}
+
 class CommandLineParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(CommandLineParse, AcceptsOrRefuses)
@@ -51,9 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{{"info"}, false}, ParseCase{{"info", "--json"}, false},
                     ParseCase{{"info", "--quiet", "a.wav"}, false}, ParseCase{{"list", "--json", "f"}, false}),
     [](const testing::TestParamInfo<ParseCase>& test) {
-        std::string words;
-        for (const char* word : test.param.words) words += std::string(word) + " ";
-        return testsupport::CaseName(test.index, words);
+        return testsupport::CaseName(test.index, testing::PrintToString(test.param));
     });
 
 TEST(CommandLine, KeepsTheValuesOfASplit)

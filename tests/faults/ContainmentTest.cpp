@@ -14,6 +14,7 @@
 #include "tests/faults/ChildProcess.h"
 #include "tests/faults/JobRun.h"
 #include "tests/faults/OutputTree.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
@@ -21,6 +22,7 @@
 namespace faulttest {
 namespace {
 
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 

@@ -12,12 +12,14 @@
 #include "tests/faults/Mounts.h"
 #include "tests/faults/OutputTree.h"
 #include "tests/faults/SourceSnapshot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
 
 namespace faulttest {
 namespace {
 
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 
@@ -102,6 +104,11 @@ std::vector<Phase> MergePhases()
 
 // How the volume fills: a file size limit (always possible), or a small tmpfs (where mounting is).
 enum class Volume { FileSizeLimit, SmallTmpfs };
+
+void PrintTo(Volume volume, std::ostream* out)
+{
+    *out << (volume == Volume::SmallTmpfs ? "SmallTmpfs" : "FileSizeLimit");
+}
 
 struct Setup {
     Volume volume;

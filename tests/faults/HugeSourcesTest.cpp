@@ -10,6 +10,7 @@
 #include "monotopoly/ProbeChannels.h"
 #include "polytomono/ScanWaveFolder.h"
 #include "tests/faults/JobRun.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
@@ -17,6 +18,7 @@
 namespace faulttest {
 namespace {
 
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 

@@ -9,11 +9,14 @@
 
 #include "tests/faults/JobRun.h"
 #include "tests/faults/OutputTree.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
 
 namespace faulttest {
 namespace {
+
+using testsupport::PrintTo;
 
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;

@@ -17,12 +17,14 @@
 #include "tests/faults/JobRun.h"
 #include "tests/faults/OutputTree.h"
 #include "tests/faults/SourceSnapshot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
 
 namespace faulttest {
 namespace {
 
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 
@@ -72,9 +74,14 @@ private:
 
 enum class Mishap { HeldByAnotherProcess, DeletedAfterListing };
 
+void PrintTo(Mishap mishap, std::ostream* out)
+{
+    *out << (mishap == Mishap::HeldByAnotherProcess ? "HeldByAnotherProcess" : "DeletedAfterListing");
+}
+
 std::string NameOf(const testing::TestParamInfo<Mishap>& info)
 {
-    return info.param == Mishap::HeldByAnotherProcess ? "HeldByAnotherProcess" : "DeletedAfterListing";
+    return testing::PrintToString(info.param);
 }
 
 const char* ReasonFor(Mishap mishap)

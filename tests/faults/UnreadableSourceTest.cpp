@@ -10,6 +10,7 @@
 #include "job/JobTexts.h"
 #include "tests/faults/JobRun.h"
 #include "tests/faults/OutputTree.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnreadableStretch.h"
@@ -18,6 +19,7 @@
 namespace faulttest {
 namespace {
 
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 

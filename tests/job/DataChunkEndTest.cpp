@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "job/DataChunkEnd.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "wave/WaveFile.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using testsupport::LE32At;
+using testsupport::PrintTo;
 
 struct FillCase {
     const char* name;

@@ -1,11 +1,14 @@
 // The iXML element locator: what it takes as a document, what it refuses, and element values.
 #include "job/IxmlDocument.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct DocumentCase {
     const char* name;

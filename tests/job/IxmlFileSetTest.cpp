@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "job/IxmlFileSet.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct IndexCase {
     const char* name;

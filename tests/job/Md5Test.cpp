@@ -7,8 +7,11 @@
 #include <string>
 
 #include "job/Md5.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 std::string Hex(const std::array<uint8_t, 16>& digest)
 {

@@ -7,12 +7,14 @@
 
 #include "job/JobTexts.h"
 #include "job/RecordingInfo.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnreadableStretch.h"
 #include "tests/support/WaveBuilder.h"
 
 namespace {
 
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 

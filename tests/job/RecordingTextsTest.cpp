@@ -5,8 +5,11 @@
 
 #include "job/BextDescription.h"
 #include "job/Timecode.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct TimecodeCase {
     const char* name;

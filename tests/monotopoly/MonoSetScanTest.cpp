@@ -27,18 +27,21 @@ void MakeEntries(const testsupport::TempFolder& folder, const std::vector<std::s
     }
 }
 
-// A case's folder entries in one line, for its test name.
-std::string EntriesText(const std::vector<std::string>& entries)
+// A case's folder entries in one line, where the test shows it and in its name.
+void PrintEntries(const std::vector<std::string>& entries, std::ostream* out)
 {
-    std::string text;
-    for (const std::string& entry : entries) text += entry + " ";
-    return text;
+    for (const std::string& entry : entries) *out << entry << ' ';
 }
 
 struct StemCase {
     std::vector<std::string> entries;
     std::set<std::string> stems;
 };
+
+void PrintTo(const StemCase& c, std::ostream* out)
+{
+    PrintEntries(c.entries, out);
+}
 
 class StemsOfFolder : public testing::TestWithParam<StemCase> {};
 
@@ -69,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StemCase{{"Sz\xC3\xA8ne_1.wav", "SZ\xC3\x88NE_3.wav"}, {"Sz\xC3\xA8ne", "SZ\xC3\x88NE"}},
                     StemCase{{}, {}}),
     [](const testing::TestParamInfo<StemCase>& test) {
-        return testsupport::CaseName(test.index, EntriesText(test.param.entries));
+        return testsupport::CaseName(test.index, testing::PrintToString(test.param));
     });
 
 TEST(FindMonoStems, SetsOfOneNameInAnyCaseAreOneStemInTheCaseListedFirst)
@@ -105,6 +108,11 @@ struct ProbeCase {
     std::array<bool, 8> present;
 };
 
+void PrintTo(const ProbeCase& c, std::ostream* out)
+{
+    PrintEntries(c.entries, out);
+}
+
 class ChannelsOfTake : public testing::TestWithParam<ProbeCase> {};
 
 TEST_P(ChannelsOfTake, FlagsTheFilesThatExist)
@@ -130,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ProbeCase{{"take_3b.wav", "take_9.wav", "take_12.wav", "other_1.wav"}, {N, N, N, N, N, N, N, N}},
                     ProbeCase{{}, {N, N, N, N, N, N, N, N}}),
     [](const testing::TestParamInfo<ProbeCase>& test) {
-        return testsupport::CaseName(test.index, EntriesText(test.param.entries));
+        return testsupport::CaseName(test.index, testing::PrintToString(test.param));
     });
 
 TEST(ProbeChannels, StemTooLongForAPathFindsNothing)

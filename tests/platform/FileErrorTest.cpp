@@ -14,12 +14,14 @@
 #include "platform/File.h"
 #include "platform/SystemCalls.h"
 #include "tests/platform/FolderFiles.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/UnreadableStretch.h"
 
 namespace {
 
 using platform::FileHandle;
 using platform::kFileBufferSize;
+using testsupport::PrintTo;
 
 // Every pwrite after the first `allowed` bytes fails with `error`, as a disk
 // that fills up does; reads and writes may also be interrupted or cut short.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/polytomono/SplitJobHarness.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SndfileReader.h"
 
@@ -14,6 +15,7 @@ using splittest::ChunksOf;
 using splittest::Exists;
 using splittest::FindEntry;
 using splittest::SplitHarness;
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/polytomono/SplitJobHarness.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ForeignLock.h"
 #include "wave/WaveFile.h"
@@ -23,6 +24,7 @@ using splittest::ChunksOf;
 using splittest::Exists;
 using splittest::FindEntry;
 using splittest::SplitHarness;
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 

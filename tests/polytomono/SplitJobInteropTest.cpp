@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "tests/polytomono/SplitJobHarness.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SndfileReader.h"
 
 namespace {
 
 using splittest::SplitHarness;
+using testsupport::PrintTo;
 using testsupport::ReadWithSndfile;
 using testsupport::SndfileAudio;
 using testsupport::WaveBuilder;

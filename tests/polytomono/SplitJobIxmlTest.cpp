@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/polytomono/SplitJobHarness.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/IxmlProbe.h"
 #include "tests/support/SndfileReader.h"
@@ -18,6 +19,7 @@ using splittest::FindEntry;
 using splittest::SplitHarness;
 using testsupport::BytesOf;
 using testsupport::IxmlChunksOf;
+using testsupport::PrintTo;
 using testsupport::ProbedTrackList;
 using testsupport::ProbeTrackList;
 using testsupport::WaveBuilder;

@@ -7,6 +7,7 @@
 
 #include "polytomono/ScanWaveFolder.h"
 #include "tests/polytomono/SplitJobHarness.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SndfileReader.h"
 
@@ -16,6 +17,7 @@ using splittest::ChunksOf;
 using splittest::FindEntry;
 using splittest::SplitHarness;
 using testsupport::Ds64Options;
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/polytomono/SplitJobHarness.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 
 namespace {
@@ -17,6 +18,7 @@ using splittest::SplitHarness;
 using testsupport::BytesOf;
 using testsupport::LE16At;
 using testsupport::LE32At;
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 
@@ -62,6 +64,11 @@ struct OffsetCase {
     int64_t padSize;  // -1: no pad chunk
     uint32_t monoFirstSample;
 };
+
+void PrintTo(const OffsetCase& c, std::ostream* out)
+{
+    *out << "source samples at " << c.sourceFirstSample;
+}
 
 class FirstSampleOffset : public testing::TestWithParam<OffsetCase> {};
 
@@ -159,6 +166,11 @@ struct DataSizeCase {
     uint32_t samples;
 };
 
+void PrintTo(const DataSizeCase& c, std::ostream* out)
+{
+    *out << c.dataBytes << " data bytes";
+}
+
 class SampleData : public testing::TestWithParam<DataSizeCase> {};
 
 // 16-bit stereo: a partial last frame still gives each channel a sample, zero where data ended.
@@ -201,6 +213,11 @@ struct HistoryCase {
     bool bextAfterData;
     const char* text;
 };
+
+void PrintTo(const HistoryCase& c, std::ostream* out)
+{
+    *out << c.bits << " bit " << c.rate << " Hz" << (c.bextAfterData ? ", bext after the data" : "");
+}
 
 class CodingHistory : public testing::TestWithParam<HistoryCase> {};
 

@@ -465,6 +465,11 @@ struct BarCase {
     int shown;
 };
 
+void PrintTo(const BarCase& c, std::ostream* out)
+{
+    *out << c.position << " in " << c.lower << ".." << c.upper;
+}
+
 class ProgressScaleTest : public testing::TestWithParam<BarCase> {};
 
 TEST_P(ProgressScaleTest, PositionIsShownOnTheFixedScaleForAny32BitRange)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SndfileReader.h"
 #include "tests/support/TempFolder.h"
@@ -14,6 +15,7 @@ namespace {
 
 using testsupport::Ds64Options;
 using testsupport::LE32At;
+using testsupport::PrintTo;
 using testsupport::WaveBuilder;
 using testsupport::WaveFormat;
 
