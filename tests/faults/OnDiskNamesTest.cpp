@@ -68,5 +68,22 @@ TEST_F(OnDiskNames, OnACaseFoldingFileSystemTheQuestionNamesTheFileAsItStandsAnd
     EXPECT_NE(testsupport::ReadFileBytes(card + "/T001.WAV"), recording) << "the merged file took its place";
 }
 
+// The split's mono files go by the same rule: a file in the stem folder that differs from a mono
+// file's name only in case is another file.
+TEST_F(OnDiskNames, TheSplitLeavesAMonoFileInAnotherCaseAlone)
+{
+    const std::string other = temp.File("mono/T001/T001_1.WAV");
+    ASSERT_TRUE(testsupport::WriteFileBytes(other, {1, 2, 3}));
+    std::filesystem::remove(temp.File("mono/T001/T001_1.wav"));
+    SplitRequest request;
+    request.rows = {RowOf(card + "/T001.WAV", 0x1)};
+    request.outFolder = temp.File("mono");
+    const JobRun run = RunSplit(request);
+    EXPECT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
+    EXPECT_TRUE(run.questions.empty());
+    EXPECT_EQ(testsupport::ReadFileBytes(other), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::exists(temp.File("mono/T001/T001_1.wav")));
+}
+
 }  // namespace
 }  // namespace faulttest

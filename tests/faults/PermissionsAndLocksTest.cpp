@@ -149,5 +149,25 @@ TEST_F(PermissionsAndLocks, AFileSystemWithoutLocksLetsTheJobGoOnWithOneNote)
     EXPECT_EQ(run.reports, std::vector<std::string>{out + "\r\n\r\n" + set_text::kNoLocks});
 }
 
+int BrokenLocks(int, int)
+{
+    errno = EBADF;
+    return -1;
+}
+
+// A lock that fails for another reason than a holder is said for what it is, before anything
+// is written.
+TEST_F(PermissionsAndLocks, ALockThatFailsIsNamedWithItsReason)
+{
+    platform::SystemCalls broken{::pread, ::pwrite};
+    broken.flock = BrokenLocks;
+    platform::SetSystemCalls(&broken);
+    const JobRun run = RunMerge(MergeOf(temp.File("mono/take"), "take", out, {1, 2}));
+    platform::SetSystemCalls(nullptr);
+    EXPECT_EQ(run.outcome.result, JobResult::Failed);
+    EXPECT_EQ(run.outcome.message, temp.File("mono/take") + "\r\n\r\n" + set_text::LockFailed(EBADF));
+    EXPECT_FALSE(std::filesystem::exists(final));
+}
+
 }  // namespace
 }  // namespace faulttest
