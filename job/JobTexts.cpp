@@ -260,6 +260,13 @@ std::string split_text::FrameTooLarge(uint32_t frameSize)
            " bytes; Trackmason splits frames of at most 2048 bytes.";
 }
 
+std::string split_text::BlockAlignZero(uint16_t bitsPerSample, uint16_t bytesPerSample)
+{
+    return "The fmt chunk gives a block align of 0, so each sample was taken as " + std::to_string(bytesPerSample) +
+           (bytesPerSample == 1 ? " byte" : " bytes") + ", the container of its " + std::to_string(bitsPerSample) +
+           " bits; the mono files give their real block align.";
+}
+
 std::string split_text::FmtNotCarried(int64_t fmtPosition)
 {
     return "The fmt chunk at offset " + HexOffset(fmtPosition) + " could not be carried into the mono file.";
@@ -322,7 +329,8 @@ std::string merge_text::NotMono(uint16_t channels)
 
 std::string merge_text::UnmergeableCoding(const std::string& formatName)
 {
-    return "Its samples are in " + formatName + "; Trackmason merges PCM and IEEE float samples only.";
+    return "Its samples are in " + formatName +
+           "; Trackmason merges PCM, IEEE float, A-law and \xC2\xB5-law samples only.";
 }
 
 std::string merge_text::SampleTooLarge(uint16_t bytesPerSample)

@@ -100,6 +100,7 @@ namespace split_text {
 std::string TooManyChannels(uint16_t channels);
 std::string FrameTooLarge(uint32_t frameSize);
 std::string FmtNotCarried(int64_t fmtPosition);
+std::string BlockAlignZero(uint16_t bitsPerSample, uint16_t bytesPerSample);
 inline constexpr char kFolderIsLink[] =
     "This is a symbolic link, not a folder; Trackmason writes mono files only into a real folder.";
 inline constexpr char kFolderIsFile[] = "This is a file, not a folder; the mono files need a folder of this name.";

@@ -107,7 +107,10 @@ int ReadFormatAndExtent(CWaveFile& file, const char* path, SourceFormat* out, st
         return 0;
     }
     // The container size comes from the block align, so 20-bit samples in 3 bytes stay whole.
-    if (format.blockAlign != 0 && format.blockAlign % format.channels == 0) {
+    // A block align of 0 says nothing: the bits give the container, the bytes they fill.
+    if (format.blockAlign == 0) {
+        format.bytesPerSample = static_cast<uint16_t>((format.bitsPerSample + 7) / 8);
+    } else if (format.blockAlign % format.channels == 0) {
         format.bytesPerSample = static_cast<uint16_t>(format.blockAlign / format.channels);
     } else {
         format.bytesPerSample = static_cast<uint16_t>(format.bitsPerSample / 8);
@@ -117,8 +120,9 @@ int ReadFormatAndExtent(CWaveFile& file, const char* path, SourceFormat* out, st
         return 0;
     }
     // A frame that is not the channels' containers side by side has no place to cut it.
-    if (use == SourceUse::Split && (format.blockAlign != format.channels * format.bytesPerSample ||
-                                    format.bytesPerSample < (format.bitsPerSample + 7) / 8)) {
+    if (use == SourceUse::Split && format.blockAlign != 0 &&
+        (format.blockAlign != format.channels * format.bytesPerSample ||
+         format.bytesPerSample < (format.bitsPerSample + 7) / 8)) {
         *message = FileMessage(path, source_text::BlockAlignUncut(format.blockAlign, format.channels,
                                                                   (format.bitsPerSample + 7) / 8));
         return 0;

@@ -37,6 +37,9 @@ std::vector<std::string> SplitWarnings(const char* path, const SourceFormat& for
         warnings.push_back(
             RunsToEndWarning(path, format.samplesEnd == SamplesEnd::SizeZero, format.dataBytes, SplitFrames(format)));
     }
+    if (format.blockAlign == 0) {
+        warnings.push_back(FileMessage(path, split_text::BlockAlignZero(format.bitsPerSample, format.bytesPerSample)));
+    }
     // The rows' masks cannot select the channels past 16; the user must hear of them.
     if (format.channels > kSplitMaskChannels) {
         warnings.push_back(FileMessage(path, split_text::TooManyChannels(format.channels)));

@@ -29,7 +29,7 @@ struct LeadChunks {
 
 // The fmt fields of the merged file.
 struct PolyFormat {
-    uint16_t formatTag = 1;  // 1 PCM, 3 IEEE float
+    uint16_t formatTag = 1;  // 1 PCM, 3 IEEE float, 6 A-law, 7 µ-law
     uint16_t channels = 0;  // N
     uint32_t sampleRate = 0;
     uint16_t bitsPerSample = 0;

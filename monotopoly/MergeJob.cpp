@@ -177,7 +177,8 @@ private:
     MergeResult WritePolyFile()
     {
         const SourceFormat& lead = m_set.LeadFormat();
-        m_format.formatTag = lead.isFloat ? kFormatFloat : kFormatPcm;
+        // The lead's coding in a plain fmt chunk: an EXTENSIBLE lead's sub-format as the tag.
+        m_format.formatTag = lead.sampleFormat;
         m_format.channels = m_set.channelCount;
         m_format.sampleRate = lead.sampleRate;
         m_format.bitsPerSample = lead.bitsPerSample;
@@ -186,7 +187,7 @@ private:
 
         FindLeadChunks(m_set.Lead(), &m_chunks, m_cancel);
         if (m_cancel->load(std::memory_order_relaxed) != 0) {
-            return {{JobResult::Cancelled, ""}, {}};
+            return Cancelled();
         }
         m_chunks.generatedTracks = m_format.channels;
         if (m_layout == 1) {

@@ -29,9 +29,21 @@ std::string SampleFormatName(uint16_t sampleFormat)
     if (sampleFormat == kFormatFloat) {
         return "IEEE float";
     }
+    if (sampleFormat == kFormatALaw) {
+        return "A-law";
+    }
+    if (sampleFormat == kFormatMuLaw) {
+        return "\xC2\xB5-law";
+    }
     char text[32];
     std::snprintf(text, sizeof text, "format 0x%04X", sampleFormat);
     return text;
+}
+
+bool IsMergeableCoding(uint16_t sampleFormat)
+{
+    return sampleFormat == kFormatPcm || sampleFormat == kFormatFloat || sampleFormat == kFormatALaw ||
+           sampleFormat == kFormatMuLaw;
 }
 
 // Why a file cannot be one channel of a merge on its own terms, or "" when it can.
@@ -40,8 +52,9 @@ std::string OwnFormatProblem(const SourceFormat& format)
     if (format.channels != 1) {
         return merge_text::NotMono(format.channels);
     }
-    // The merged fmt chunk can only say PCM or float; any other coding would be mislabelled.
-    if (format.sampleFormat != kFormatPcm && format.sampleFormat != kFormatFloat) {
+    // The merged fmt chunk says PCM, float, A-law or µ-law, the lead's coding; samples of those
+    // stand whole and apart, so they interleave as raw bytes. Any other coding would be mislabelled.
+    if (!IsMergeableCoding(format.sampleFormat)) {
         return merge_text::UnmergeableCoding(SampleFormatName(format.sampleFormat));
     }
     // The interleave moves whole samples through 2048-byte blocks.

@@ -60,6 +60,29 @@ TEST_F(MergeJobTest, CancelRemovesTheOutputAndStillShowsTheFinish)
     EXPECT_TRUE(FolderIsEmpty(out));
 }
 
+// The flag is up before the job reads a block (the user pressed Cancel at once): the job ends
+// with its Finish status all the same, and nothing is written.
+TEST_F(MergeJobTest, CancelBeforeTheFirstBlockStillShowsTheFinish)
+{
+    WriteMonoChannel(1, kMono16, 3000);
+    MergeRequest request;
+    request.hasStem = true;
+    request.stem = "take";
+    request.srcFolder = src;
+    request.outFolder = out;
+    request.present = Channels({1});
+    MergeRun run;
+    CancelFlag cancel{1};
+    run.outcome = RunMergeJob(
+        request, &run.line1, &run.line2, &run.progress, &cancel, [](const std::string&) { return Answer::Ok; },
+        [&](const std::string& text) { run.reports.push_back(text); });
+    EXPECT_EQ(run.outcome.result, JobResult::Cancelled);
+    EXPECT_TRUE(run.progress.positions.empty());
+    EXPECT_EQ(run.line2.Last(), "take\tFinish !");
+    EXPECT_TRUE(run.reports.empty());
+    EXPECT_TRUE(FolderIsEmpty(out));
+}
+
 const char kOverwriteQuestionTail[] =
     "\r\n\r\nOver write this file ?\r\n(If you click \"OK\", this file will be deleted.)";
 
@@ -210,12 +233,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2},
                     2,
                     "4-byte samples instead of 3-byte"},
-        // A merged fmt can only say PCM or float; A-law bytes would be mislabelled.
-        RefusalCase{"NeitherPcmNorFloat",
-                    [](MergeRefusal& set) { set.WriteMono(1, WithTag(WaveFormat::Pcm(1, 8, 8000), 6)); },
+        // A merged fmt says PCM, float, A-law or µ-law; ADPCM blocks would be mislabelled.
+        RefusalCase{"NoneOfTheMergedCodings",
+                    [](MergeRefusal& set) { set.WriteMono(1, WithTag(WaveFormat::Pcm(1, 8, 8000), 2)); },
                     {1},
                     1,
-                    "format 0x0006"}),
+                    "format 0x0002"},
+        RefusalCase{"MuLawBesideALaw",
+                    [](MergeRefusal& set) {
+                        set.WriteMono(1, WithTag(WaveFormat::Pcm(1, 8, 8000), 6));
+                        set.WriteMono(2, WithTag(WaveFormat::Pcm(1, 8, 8000), 7));
+                    },
+                    {1, 2},
+                    2,
+                    "\xC2\xB5-law instead of A-law"}),
     CaseName());
 
 TEST_F(MergeJobTest, AFolderInTheOutputsPlaceIsNotDeleted)

@@ -141,5 +141,60 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"Pcm24", WaveFormat::Pcm(1, 24, 48000), 1500, {2046, 4092, 4500}}),
     CaseName());
 
+// A-law and µ-law bytes are whole samples: the merge interleaves them as they are, fills with the
+// coding's own silence (channel 3 has no file) and says the lead's coding in its fmt chunk.
+struct CodingCase {
+    const char* name;
+    uint16_t tag;
+    uint8_t silence;
+};
+
+class MergedCodings : public MergeJobTest, public ::testing::WithParamInterface<CodingCase> {};
+
+TEST_P(MergedCodings, MergeSampleExactUnderTheLeadsTag)
+{
+    const CodingCase& c = GetParam();
+    WaveFormat format = WaveFormat::Pcm(1, 8, 8000);
+    format.formatTag = c.tag;
+    constexpr uint32_t kFrames = 1000;
+    std::array<std::vector<uint8_t>, 8> mono;
+    for (int number : {1, 2, 4}) {
+        mono[number - 1] = MonoSamples(format, kFrames, static_cast<uint16_t>(number - 1));
+        WriteChannel(number, WaveBuilder().Fmt(format).Data(mono[number - 1]));
+    }
+    const MergeRun run = Run(Channels({1, 2, 4}));
+    ASSERT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
+
+    const std::vector<uint8_t> file = Output();
+    const ChunkWalkResult walk = WalkWritten(file);
+    const WrittenChunk fmt = ChunkNamed(walk, "fmt ");
+    EXPECT_EQ(LE16At(file, fmt.position + 8), c.tag);
+    EXPECT_EQ(LE16At(file, fmt.position + 10), 4u);
+    EXPECT_EQ(LE16At(file, fmt.position + 20), 4u);
+    const WrittenChunk data = ChunkNamed(walk, "data");
+    EXPECT_EQ(data.size, 4096u);
+    const std::vector<uint8_t> expected = Interleaved(mono, 4, 1, kFrames, c.silence);
+    EXPECT_EQ(BytesAt(file, data.position + 8, expected.size()), expected);
+    EXPECT_EQ(BytesAt(file, data.position + 8 + expected.size(), data.size - expected.size()),
+              std::vector<uint8_t>(data.size - expected.size(), c.silence));
+
+    // libsndfile decodes each merged channel as it decodes its channel file.
+    std::vector<std::vector<int16_t>> merged;
+    std::string error;
+    ASSERT_TRUE(testsupport::ReadSndfileShorts(OutputPath(), &merged, &error)) << error;
+    ASSERT_EQ(merged.size(), 4u);
+    for (int number : {1, 2, 4}) {
+        std::vector<std::vector<int16_t>> single;
+        ASSERT_TRUE(testsupport::ReadSndfileShorts(src + "/take_" + std::to_string(number) + ".wav", &single, &error))
+            << error;
+        ASSERT_EQ(single.size(), 1u);
+        EXPECT_EQ(std::vector<int16_t>(merged[number - 1].begin(), merged[number - 1].begin() + kFrames), single[0])
+            << "channel " << number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codings, MergedCodings,
+                         ::testing::Values(CodingCase{"ALaw", 6, 0xD5}, CodingCase{"MuLaw", 7, 0xFF}), CaseName());
+
 }  // namespace
 }  // namespace mergetest

@@ -77,6 +77,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot be split by channel."}),
     [](const testing::TestParamInfo<RefusedCase>& test) { return std::string(test.param.name); });
 
+// A block align of 0 says nothing of the frame: the bits give each sample's container, the split
+// goes on with a warning, and the mono files give their real block align.
+TEST(SplitBlockAlignZero, SplitsWithTheContainerOfTheBitsAndAWarning)
+{
+    SplitHarness h;
+    const uint32_t frames = 500;
+    std::vector<uint8_t> data(frames * 2 * 3);
+    for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<uint8_t>(k * 7 + 1);
+    const std::string path = h.Source("take.wav", WaveBuilder().Fmt(WaveFormat::Pcm(2, 24, 8000)).Data(data));
+    // The builder writes the block align a format stands for; the field is zeroed afterwards.
+    std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
+    const auto sourceFmt = FindEntry(ChunksOf(bytes), "fmt ");
+    ASSERT_TRUE(sourceFmt.has_value());
+    bytes[sourceFmt->position + 8 + 12] = 0;
+    bytes[sourceFmt->position + 8 + 13] = 0;
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes));
+    const JobOutcome outcome = h.Split(path, 0x3);
+    ASSERT_EQ(outcome.result, JobResult::Completed) << outcome.message;
+    EXPECT_EQ(h.reports, std::vector<std::string>{path + "\r\n\r\nThe fmt chunk gives a block align of 0, so each "
+                                                         "sample was taken as 3 bytes, the container of its 24 bits; "
+                                                         "the mono files give their real block align."});
+    for (int channel = 1; channel <= 2; ++channel) {
+        const std::vector<uint8_t> mono = h.Mono("take", channel);
+        const auto fmt = FindEntry(ChunksOf(mono), "fmt ");
+        const auto entry = FindEntry(ChunksOf(mono), "data");
+        ASSERT_TRUE(fmt.has_value() && entry.has_value());
+        EXPECT_EQ(mono[fmt->position + 8 + 12], 3) << "nBlockAlign";
+        for (uint32_t frame = 0; frame < frames; ++frame) {
+            for (int b = 0; b < 3; ++b) {
+                ASSERT_EQ(mono[entry->position + 8 + frame * 3 + b], data[frame * 6 + (channel - 1) * 3 + b])
+                    << "channel " << channel << " frame " << frame;
+            }
+        }
+    }
+}
+
 struct SilenceCase {
     const char* name;
     WaveFormat format;  // two channels, one byte per sample unless said
