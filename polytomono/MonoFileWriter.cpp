@@ -203,7 +203,7 @@ private:
             return false;
         }
         NoteCopy(position, static_cast<int64_t>(count));
-        const uint64_t stored = CopyBytes(m_source, m_mono, count, m_in);
+        const uint64_t stored = CopyBytes(m_source, m_mono, count);
         if (stored == count) {
             return true;
         }

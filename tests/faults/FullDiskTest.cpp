@@ -47,19 +47,20 @@ std::vector<uint8_t> Bext()
     return std::vector<uint8_t>(858, 0);
 }
 
+// The JUNK chunks hold letters: a copy leaves runs of zeros as holes, which fill no disk.
 // Split: the big mono files have their first sample at 32768 and 2 bytes per frame.
 std::vector<Phase> SplitPhases()
 {
     return {
         {"Header",
          [](const WaveFormat& f) {
-             return WaveBuilder().Fmt(f).Chunk("JUNK", std::vector<uint8_t>(400000)).DataFrames(100);
+             return WaveBuilder().Fmt(f).Chunk("JUNK", std::vector<uint8_t>(400000, 0x4A)).DataFrames(100);
          },
          0, 0, 200000},
         {"Samples", [](const WaveFormat& f) { return WaveBuilder().Fmt(f).DataFrames(300000); }, 0, 0, 32768 + 300000},
         {"ChunksAfterTheSamples",
          [](const WaveFormat& f) {
-             return WaveBuilder().Fmt(f).DataFrames(50000).Chunk("JUNK", std::vector<uint8_t>(1 << 20));
+             return WaveBuilder().Fmt(f).DataFrames(50000).Chunk("JUNK", std::vector<uint8_t>(1 << 20, 0x4A));
          },
          0, 0, 32768 + 100000 + 2048 + 300000},
         // 35824 bytes in all: nothing reaches the disk before Close patches the RIFF size.
@@ -80,7 +81,7 @@ std::vector<Phase> MergePhases()
              return WaveBuilder()
                  .Chunk("bext", Bext())
                  .Fmt(f)
-                 .Chunk("JUNK", std::vector<uint8_t>(400000))
+                 .Chunk("JUNK", std::vector<uint8_t>(400000, 0x4A))
                  .DataFrames(100);
          },
          100, 1, 200000},
@@ -91,7 +92,7 @@ std::vector<Phase> MergePhases()
              return WaveBuilder()
                  .Chunk("bext", Bext())
                  .Fmt(f)
-                 .Chunk("JUNK", std::vector<uint8_t>(1 << 20))
+                 .Chunk("JUNK", std::vector<uint8_t>(1 << 20, 0x4A))
                  .DataFrames(50000);
          },
          50000, 2, 32768 + 200000 + 300000},
