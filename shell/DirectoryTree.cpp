@@ -52,6 +52,7 @@ const MessageMap* CDirectoryTree::GetMessageMap() const
     static const MessageMap map(CTreeCtrl::GetMessageMap(),
                                 {
                                     MapNotifyReflect(TVN_ITEMEXPANDING, &CDirectoryTree::OnItemExpanding),
+                                    MapNotifyReflect(TVN_KEYDOWN, &CDirectoryTree::OnKeyDown),
                                 });
     return &map;
 }
@@ -218,6 +219,19 @@ void CDirectoryTree::OnItemExpanding(NMHDR* header, LRESULT* result)
     // Collapsing keeps the children; the next expansion lists them afresh.
     if (change->action == TVE_EXPAND) FillChildren(change->itemNew.hItem, nullptr);
     *result = 0;
+}
+
+// Right opens the selected folder. One that had no subfolder when it was listed has no children
+// to open, yet may have one now: it is looked at again first, so the key opens what is there.
+void CDirectoryTree::OnKeyDown(NMHDR* header, LRESULT* result)
+{
+    *result = 0;
+    if (reinterpret_cast<const NMTVKEYDOWN*>(header)->wVKey != VK_RIGHT) return;
+    HTREEITEM selected = GetSelectedItem();
+    if (selected == nullptr || GetChildItem(selected) != nullptr) return;
+    char path[platform::kMaxPath + 1];
+    GetItemPath(selected, path);
+    RefreshFolder(path);
 }
 
 void CDirectoryTree::GetItemPath(HTREEITEM item, char* path) const

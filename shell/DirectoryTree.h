@@ -43,6 +43,7 @@ public:
 
 private:
     void OnItemExpanding(NMHDR* header, LRESULT* result);
+    void OnKeyDown(NMHDR* header, LRESULT* result);
     void DeleteChildren(HTREEITEM item);
     // The item of the folder at path among the items the tree holds, nullptr when none.
     HTREEITEM FindFolderItem(const char* path) const;

@@ -148,6 +148,9 @@ void CMainDlg::OnSelchangedTreeDirectory(NMHDR* header, LRESULT* result)
     const auto* change = reinterpret_cast<const NMTREEVIEW*>(header);
     char path[platform::kMaxPath + 1];
     m_tree.GetItemPath(change->itemNew.hItem, path);
+    // The folder is read afresh: subfolders made outside since it was listed show up under it
+    // (an expand button where it had none, new items where it is open).
+    if (path[0] != '\0') m_tree.RefreshFolder(path);
     const int tab = m_tab.GetCurSel();
     if (tab == kTabPolyToMono) {
         m_polyToMonoPage.ShowFolder(path);

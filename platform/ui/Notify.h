@@ -20,6 +20,7 @@ inline constexpr UINT LVN_KEYDOWN = 0xFFFFFF4Bu;
 inline constexpr UINT TVN_SELCHANGED = 0xFFFFFE6Du;
 inline constexpr UINT TVN_ITEMEXPANDING = 0xFFFFFE6Bu;
 inline constexpr UINT TVN_ITEMEXPANDED = 0xFFFFFE6Au;
+inline constexpr UINT TVN_KEYDOWN = 0xFFFFFE66u;
 inline constexpr UINT TCN_SELCHANGE = 0xFFFFFDD9u;
 
 struct NMHDR {
@@ -51,6 +52,13 @@ struct NMLISTVIEW {
     UINT uOldState = 0;
     UINT uChanged = 0;
     LPARAM lParam = 0;
+};
+
+// TVN_KEYDOWN: sent before the tree acts on the key.
+struct NMTVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
 };
 
 struct TVITEM {

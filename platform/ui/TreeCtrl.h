@@ -26,7 +26,8 @@ inline constexpr int TVSIL_NORMAL = 0;
 
 // Notifications to the dialog (NMTREEVIEW): TVN_ITEMEXPANDING as an item opens or closes, before
 // it is drawn so (the handler may fill or replace the children; a nonzero result takes the
-// change back), TVN_ITEMEXPANDED after, TVN_SELCHANGED whenever the selected item changes.
+// change back), TVN_ITEMEXPANDED after, TVN_SELCHANGED whenever the selected item changes,
+// TVN_KEYDOWN (NMTVKEYDOWN) before the tree acts on a key.
 // An item shows its selected image while it is selected.
 // An item keeps the bytes of the text it was inserted with (GetItemBytes), and shows them as
 // ui::DisplayText renders them; GetItemText reads back what it shows, in UTF-8.

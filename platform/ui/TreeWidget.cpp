@@ -3,9 +3,11 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/TreeCtrl.h"
+#include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WndLink.h"
 
 namespace ui {
@@ -49,6 +51,10 @@ void TreeWidget::refreshIcon(QTreeWidgetItem* item)
 
 void TreeWidget::keyPressEvent(QKeyEvent* event)
 {
+    NMTVKEYDOWN keyDown;
+    keyDown.hdr.code = TVN_KEYDOWN;
+    keyDown.wVKey = VirtualKeyOfQtKey(event->key());
+    SendNotify(this, &keyDown.hdr);
     m_cause = TVC_BYKEYBOARD;
     QTreeWidget::keyPressEvent(event);
     m_cause = TVC_UNKNOWN;

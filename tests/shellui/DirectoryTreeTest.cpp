@@ -303,6 +303,20 @@ TEST_F(DirectoryTreeTest, ItemPathsRunFromTheDriveWithOneSeparatorBetweenNames)
     EXPECT_EQ(PathOf(Child(music, "Live")), root + "/Music/Live");
 }
 
+// A folder that had no subfolder when it was listed has no button; one made in it since shows
+// when Right is pressed on it, as it would on a folder that had one.
+TEST_F(DirectoryTreeTest, RightOnAFolderListedWithoutSubfoldersOpensTheOnesMadeSince)
+{
+    HTREEITEM onlyFiles = Child(rootItem, "onlyfiles");
+    ASSERT_FALSE(tree().ItemHasChildren(onlyFiles));
+    ui::test::ClickTreeItem(tree(), onlyFiles);
+    folder.MakeFolder("onlyfiles/made later");
+
+    ui::test::PressKey(tree(), VK_RIGHT);
+    EXPECT_TRUE(IsExpanded(onlyFiles));
+    EXPECT_EQ(ChildTexts(onlyFiles), std::vector<std::string>{"made later"});
+}
+
 // Folders named on another system: shown with their stray bytes as Latin-1, found, selected and
 // handed on under their own bytes, and sorted among the others by those bytes.
 TEST_F(DirectoryTreeTest, AFolderWhoseNameIsNotUtf8IsSelectedAndHandedOnUnderItsBytes)

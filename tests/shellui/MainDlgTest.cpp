@@ -300,6 +300,24 @@ TEST_F(MainDlgTest, HelpMenuAndSystemMenuOpenTheAboutBox)
     EXPECT_EQ(aboutCaptions, (std::vector<std::string>{"About Trackmason", "About Trackmason"}));
 }
 
+// Selecting a folder reads it afresh: one listed without subfolders gets its button once a
+// subfolder was made in it outside the application.
+TEST_F(MainDlgTest, SelectingAFolderShowsTheSubfoldersMadeSinceItWasListed)
+{
+    RunWindow([&] {
+        HTREEITEM desktopItem = dialog.m_tree.GetSelectedItem();
+        ui::test::ToggleTreeItem(dialog.m_tree, desktopItem);
+        HTREEITEM setsItem = Child(desktopItem, "sets");
+        ASSERT_NE(setsItem, nullptr);
+        EXPECT_FALSE(dialog.m_tree.ItemHasChildren(setsItem));
+        folder.MakeFolder("Desktop/sets/day 2");
+        ui::test::ClickTreeItem(dialog.m_tree, setsItem);
+        EXPECT_TRUE(dialog.m_tree.ItemHasChildren(setsItem));
+        ui::test::ToggleTreeItem(dialog.m_tree, setsItem);
+        EXPECT_NE(Child(setsItem, "day 2"), nullptr);
+    });
+}
+
 // The page keys switch pages from the tree, the pages and the tab bar alike, round the end; the
 // tab bar itself is a tab stop.
 TEST_F(MainDlgTest, CtrlTabAndCtrlPageKeysSwitchPagesFromAnywhere)
