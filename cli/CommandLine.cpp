@@ -4,18 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/SplitNames.h"
+
 namespace {
 
-constexpr int kMaxChannel = 16;
+// The most channels a fmt chunk names.
+constexpr int kMaxChannel = 65535;
 
-// "1,3,4" into numbers 1..16; 0 when any piece is not such a number.
+// "1,3,4" into channel numbers 1..65535; 0 when any piece is not such a number.
 int ParseChannelList(const std::string& text, std::vector<int>* channels)
 {
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = text.find(',', start);
         const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (piece.empty() || piece.size() > 2 || piece.find_first_not_of("0123456789") != std::string::npos) {
+        if (piece.empty() || piece.size() > 5 || piece.find_first_not_of("0123456789") != std::string::npos) {
             return 0;
         }
         const int channel = std::atoi(piece.c_str());
@@ -48,17 +51,27 @@ CliVerb VerbOf(const char* word)
 const char* UsageText()
 {
     return "Usage:\n"
-           "  trackmason-cli split [--channels N,N,...] [--overwrite] [--sync] [--quiet] --out DIR FILE...\n"
+           "  trackmason-cli split [--channels N,N,...] [--name TEMPLATE] [--keep-going] [--overwrite] [--sync]\n"
+           "                       [--quiet] --out DIR FILE...\n"
            "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--sync] [--quiet] --out DIR FOLDER STEM\n"
+           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--sync] [--quiet] --out DIR --stem NAME FILE...\n"
            "  trackmason-cli list FOLDER\n"
            "  trackmason-cli sets FOLDER\n"
            "  trackmason-cli info [--json] FILE...\n"
            "  trackmason-cli --help | --version\n"
            "\n"
-           "split  writes DIR/<stem>/<stem>_<n>.wav for the chosen channels of each poly FILE.\n"
-           "merge  writes DIR/<STEM>.wav from FOLDER/<STEM>_<n>.wav in layout \"VD-BWF 1\", \"2\" or \"3\".\n"
+           "split  writes DIR/<stem>/<stem>_<n>.wav for the chosen channels of each poly FILE, any\n"
+           "       channel of a file of any width. --name TEMPLATE names the files instead: {stem}, {n},\n"
+           "       {n:02} (zero-padded) and {track} (the iXML track NAME, else FUNCTION, else the bext\n"
+           "       description's TRK<n>=, else the number), e.g. --name '{n:02}_{track}'.\n"
+           "       --keep-going: a FILE that fails is reported and the others are still split; the\n"
+           "       last line then names the files that failed, and the exit status is 1.\n"
+           "merge  writes DIR/<STEM>.wav in layout \"VD-BWF 1\", \"2\" or \"3\" from the set STEM of FOLDER,\n"
+           "       named <STEM>_<n> (any width, zero-padded or not), <STEM>_Tr<n>, or _1 .. _9 then\n"
+           "       _A (10), _B (11), ...; or, with --stem NAME, from the FILEs as channels 1, 2, ...\n"
            "list   prints the wave files of FOLDER: name, CH, BIT, FS, Size and the channel mask.\n"
-           "sets   prints the mono sets of FOLDER: stem and present channel numbers.\n"
+           "sets   prints the mono sets of FOLDER: stem and present channel numbers; on standard\n"
+           "       error, the files it skipped and the names that conflict, with the reason.\n"
            "       Both print one line per record, its fields separated by tabs; a tab, a line feed\n"
            "       and a backslash in a name are written as \\t, \\n and \\\\.\n"
            "info   prints each FILE's format, start timecode, scene, take, tape, note, track names\n"
@@ -104,7 +117,8 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             *error = "unknown option '" + word + "'";
             return 0;
         }
-        const bool needsValue = word == "--out" || word == "--channels" || word == "--layout" || word == "--stem";
+        const bool needsValue =
+            word == "--out" || word == "--channels" || word == "--layout" || word == "--stem" || word == "--name";
         if (needsValue && i + 1 >= argc) {
             *error = word + " needs a value";
             return 0;
@@ -119,10 +133,17 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             parsed.outFolder = argv[++i];
         } else if (word == "--channels" && parsed.verb == CliVerb::Split) {
             if (!ParseChannelList(argv[++i], &parsed.channels)) {
-                *error = std::string("--channels takes channel numbers 1 to 16 separated by commas, not '") + argv[i] +
+                *error = std::string("--channels takes channel numbers from 1 separated by commas, not '") + argv[i] +
                          "'";
                 return 0;
             }
+        } else if (word == "--name" && parsed.verb == CliVerb::Split) {
+            parsed.nameTemplate = argv[++i];
+            if (!CheckNameTemplate(parsed.nameTemplate, error)) {
+                return 0;
+            }
+        } else if (word == "--keep-going" && parsed.verb == CliVerb::Split) {
+            parsed.keepGoing = true;
         } else if (word == "--stem" && parsed.verb == CliVerb::Merge) {
             parsed.stem = argv[++i];
             if (parsed.stem.empty()) {

@@ -17,6 +17,8 @@ struct CliCommand {
     bool json = false;  // info --json
     std::string outFolder;  // --out
     std::string stem;  // merge --stem: the inputs are the channel files, in place order
+    std::string nameTemplate = "{stem}_{n}";  // split --name
+    bool keepGoing = false;  // split --keep-going: a file that fails does not end the batch
     std::vector<std::string> inputs;  // split: files; merge: folder, stem (or files); list/sets: folder; info: files
 };
 

@@ -9,12 +9,14 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/EscapedText.h"
 #include "cli/RecorderSetLists.h"
+#include "cli/SplitNames.h"
 #include "cli/TerminalProgress.h"
 #include "job/JobTexts.h"
 #include "job/MonoPath.h"
@@ -143,20 +145,6 @@ bool AcceptOutputFolder(const std::string& folder, std::string* resolved)
     return true;
 }
 
-// The channel count of a file's fmt chunk; 0 when it cannot be read (the job then says why).
-uint16_t ChannelCount(const char* path)
-{
-    CWaveFile file;
-    uint16_t channels = 0;
-    uint16_t bits = 0;
-    uint32_t rate = 0;
-    if (file.OpenRead(path)) {
-        file.ReadFormat(&channels, &bits, &rate);
-        file.Close();
-    }
-    return channels;
-}
-
 // list and sets of a folder that cannot be listed say so instead of printing nothing; so does
 // one whose search for "*.wav" would pass the path limit.
 bool CheckReadableFolder(const std::string& folder)
@@ -211,6 +199,27 @@ bool RefuseSharedStems(const CliCommand& command)
     return false;
 }
 
+// --keep-going: each file is a job of its own, so a file that fails is reported (and listed in
+// *failed) and the batch goes on; a cancel still ends it.
+int SplitEachFile(const SplitRequest& request, const std::function<JobOutcome(const SplitRequest&)>& run,
+                  std::vector<std::string>* failed)
+{
+    for (const SplitRow& row : request.rows) {
+        SplitRequest one;
+        one.rows.push_back(row);
+        one.outFolder = request.outFolder;
+        one.sync = request.sync;
+        const int status = ExitStatusOf(run(one));
+        if (status == kExitCancelled) {
+            return status;
+        }
+        if (status != kExitCompleted) {
+            failed->push_back(row.filePath);
+        }
+    }
+    return failed->empty() ? kExitCompleted : kExitFailed;
+}
+
 }  // namespace
 
 void CatchInterrupt()
@@ -246,37 +255,46 @@ int RunSplitCommand(const CliCommand& command)
         return kExitFailed;
     }
     request.sync = command.sync;
+    std::vector<std::string> failed;
     for (const std::string& file : command.inputs) {
-        const uint16_t channels = ChannelCount(file.c_str());
-        const uint16_t available = ChannelMaskFor(channels);
-        uint16_t selected = available;
-        if (!command.channels.empty()) {
-            selected = 0;
-            for (int channel : command.channels) {
-                // Checked for every file before any is written: a channel asked for and not
-                // there is an error, not an empty folder.
-                if (channels != 0 && channel > channels) {
-                    std::cerr << ForTerminal(FileMessage(file.c_str(), cli_text::NoSuchChannel(channel, channels)))
-                              << '\n';
-                    return kExitFailed;
-                }
-                selected = static_cast<uint16_t>(selected | (1u << (channel - 1)));
+        SplitRow row{LastComponent(file), file, 0};
+        std::string message;
+        if (!PlanSplitRow(file, command.channels, command.nameTemplate, &row, &message)) {
+            std::cerr << ForTerminal(message) << '\n';
+            if (!command.keepGoing) {
+                return kExitFailed;
             }
-            selected &= available;
+            failed.push_back(file);
+            continue;
         }
-        request.rows.push_back({LastComponent(file), file, selected});
+        request.rows.push_back(std::move(row));
     }
     // Asked to stop before anything was written: nothing to remove, nothing to keep.
     if (Interrupted()) {
         return kExitCancelled;
     }
     JobConsole console(command);
-    const JobOutcome outcome = RunSplitJob(
-        request, console.progress.StatusLine1(), console.progress.StatusLine2(), &console.progress, &g_cancel,
-        [&](const std::string& text) { return console.Ask(text); },
-        [&](const std::string& text) { console.Report(text); });
+    const auto run = [&](const SplitRequest& part) {
+        return RunSplitJob(
+            part, console.progress.StatusLine1(), console.progress.StatusLine2(), &console.progress, &g_cancel,
+            [&](const std::string& text) { return console.Ask(text); },
+            [&](const std::string& text) { console.Report(text); });
+    };
+    if (!command.keepGoing) {
+        const JobOutcome outcome = run(request);
+        console.progress.Finish();
+        return ExitStatusOf(outcome);
+    }
+    const int status = SplitEachFile(request, run, &failed);
     console.progress.Finish();
-    return ExitStatusOf(outcome);
+    if (!failed.empty() && status != kExitCancelled) {
+        std::cerr << "trackmason-cli: " << failed.size() << " of " << command.inputs.size() << " files failed: ";
+        for (std::size_t k = 0; k < failed.size(); ++k) {
+            std::cerr << (k == 0 ? "" : ", ") << failed[k];
+        }
+        std::cerr << '\n';
+    }
+    return status;
 }
 
 int RunMergeCommand(const CliCommand& command)

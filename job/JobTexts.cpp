@@ -379,6 +379,12 @@ std::string merge_text::FrameTooWide(uint16_t channels, uint64_t frameBytes)
            "was written.";
 }
 
+std::string cli_text::OneNameTwice(const std::string& name, int first, int second)
+{
+    return "Channels " + std::to_string(first) + " and " + std::to_string(second) + " would both be written as " +
+           name + "; nothing was written. A --name template with {n} tells them apart.";
+}
+
 std::string set_text::OnePlaceTwice(int place)
 {
     return "two files name channel " + std::to_string(place);

@@ -134,6 +134,8 @@ inline constexpr char kNoLocks[] =
 namespace cli_text {
 // --channels names a channel that the file does not have.
 std::string NoSuchChannel(int channel, uint16_t channels);
+// Two channels of a split that a --name template gives one file name.
+std::string OneNameTwice(const std::string& name, int first, int second);
 // list or sets of a folder that cannot be read (errorCode an errno value).
 std::string FolderUnreadable(int errorCode);
 }  // namespace cli_text

@@ -28,7 +28,7 @@ uint64_t SplitFrames(const SourceFormat& format)
     return frameSize == 0 ? 0 : (format.dataBytes + frameSize - 1) / frameSize;
 }
 
-std::vector<std::string> SplitWarnings(const char* path, const SourceFormat& format)
+std::vector<std::string> SplitWarnings(const char* path, const SourceFormat& format, bool everyChannel)
 {
     std::vector<std::string> warnings;
     if (format.truncated) {
@@ -41,7 +41,7 @@ std::vector<std::string> SplitWarnings(const char* path, const SourceFormat& for
         warnings.push_back(FileMessage(path, split_text::BlockAlignZero(format.bitsPerSample, format.bytesPerSample)));
     }
     // The rows' masks cannot select the channels past 16; the user must hear of them.
-    if (format.channels > kSplitMaskChannels) {
+    if (format.channels > kSplitMaskChannels && !everyChannel) {
         warnings.push_back(FileMessage(path, split_text::TooManyChannels(format.channels)));
     }
     return warnings;

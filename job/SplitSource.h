@@ -18,5 +18,6 @@ int ReadSplitSource(CWaveFile& file, const char* path, SourceFormat* format, std
 // The frames each mono file gets: a partial last frame still gives one sample per channel.
 uint64_t SplitFrames(const SourceFormat& format);
 
-// The warnings the split gives once it has converted a source of this format, in order.
-std::vector<std::string> SplitWarnings(const char* path, const SourceFormat& format);
+// The warnings the split gives once it has converted a source of this format, in order;
+// everyChannel: the split could name every channel of the file, so none was left out.
+std::vector<std::string> SplitWarnings(const char* path, const SourceFormat& format, bool everyChannel = false);

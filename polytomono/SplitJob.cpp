@@ -65,25 +65,37 @@ private:
         return {JobResult::Failed, std::move(message)};
     }
 
+    // The row's mono files: its outputs, else <stem>_<n>.wav for every set bit of the mask (the
+    // source is not open yet, so its channel count is not known).
+    static std::vector<SplitOutput> OutputsOf(const SplitRow& row, const char* stem)
+    {
+        if (!row.outputs.empty()) {
+            return row.outputs;
+        }
+        std::vector<SplitOutput> outputs;
+        for (int channel = 1; channel <= kSplitMaskChannels; ++channel) {
+            if ((row.selectedMask & (1u << (channel - 1))) != 0) {
+                outputs.push_back({channel, MonoFileName(stem, channel)});
+            }
+        }
+        return outputs;
+    }
+
     // Asks before any existing mono file of the row is replaced. Nothing is deleted: each old file
     // gives way to its new one only when that is complete. One that another program holds is
-    // refused now, before anything is written. Every set bit of the mask is checked: the source
-    // is not open yet, so its channel count is not known.
-    JobOutcome ClearExisting(const SplitRow& row, const char* subfolder, const char* stem)
+    // refused now, before anything is written.
+    JobOutcome ClearExisting(const char* subfolder)
     {
         // The stem folder's own answer for each exact name: no stem folder, no mono files.
         std::vector<std::string> existing;
-        for (int channel = 1; channel <= kSplitMaskChannels; ++channel) {
-            if ((row.selectedMask & (1u << (channel - 1))) == 0) {
-                continue;
-            }
+        for (const SplitOutput& output : m_outputs) {
             PathBuffer path;
-            if (!BuildMonoPath(path, subfolder, stem, channel)) {
-                return Fail(PathTooLongMessage(MonoPathText(subfolder, stem, channel)));
+            if (output.name.size() > platform::kMaxPath || !platform::JoinPath(path, subfolder, output.name.c_str())) {
+                return Fail(PathTooLongMessage(std::string(subfolder) + platform::kSeparator + output.name));
             }
             std::string onDisk;
             if (m_stemFolder.IsOpen() &&
-                platform::EntryOnDiskAt(m_stemFolder.Get(), MonoFileName(stem, channel).c_str(), &onDisk) !=
+                platform::EntryOnDiskAt(m_stemFolder.Get(), output.name.c_str(), &onDisk) !=
                     platform::EntryKind::None) {
                 existing.push_back(onDisk);
             }
@@ -137,9 +149,10 @@ private:
         if (!out.IsOpen()) {
             return Fail(FolderFailureMessage(subfolder, errno));
         }
+        m_outputs = OutputsOf(row, stem);
         JobOutcome outcome = OpenStemFolder(out.Get(), subfolder, stem);
         if (outcome.result == JobResult::Completed) {
-            outcome = ClearExisting(row, subfolder, stem);
+            outcome = ClearExisting(subfolder);
         }
         if (outcome.result == JobResult::Completed) {
             outcome = SplitOpenSource(row, out.Get(), subfolder, stem);
@@ -172,7 +185,7 @@ private:
             return written;
         }
         m_statusLine2->SetText(FinishStatus(stem).c_str());
-        for (const std::string& warning : SplitWarnings(sourcePath, format)) {
+        for (const std::string& warning : SplitWarnings(sourcePath, format, !row.outputs.empty())) {
             m_report(warning);
         }
         return {};
@@ -207,8 +220,8 @@ private:
         }
         // A killed run's temporary files of this set go now that the set is ours.
         std::vector<std::string> skipped;
-        for (int channel = 1; channel <= kSplitMaskChannels; ++channel) {
-            if (!COutputFile::RemoveLeftovers(m_stemFolder.Get(), MonoFileName(stem, channel).c_str(), &skipped)) {
+        for (const SplitOutput& output : m_outputs) {
+            if (!COutputFile::RemoveLeftovers(m_stemFolder.Get(), output.name.c_str(), &skipped)) {
                 m_stemFolder.Reset();
                 return Fail(FileMessage(subfolder, set_text::kBeingWritten));
             }
@@ -253,21 +266,23 @@ private:
     JobOutcome WriteChannels(const SplitRow& row, const char* sourcePath, const SourceFormat& format,
                              platform::CMappedFile& samples, const char* subfolder, const char* stem)
     {
-        const int channels = std::min<int>(format.channels, kSplitMaskChannels);
+        // The mask's rows write channels 1 to 16 only; outputs name any channel of the file.
+        const int channels = row.outputs.empty() ? std::min<int>(format.channels, kSplitMaskChannels)
+                                                 : format.channels;
         int setFiles = 0;
-        for (int index = 0; index < channels; ++index) {
-            setFiles += (row.selectedMask >> index) & 1;
+        for (const SplitOutput& output : m_outputs) {
+            setFiles += output.channel <= channels ? 1 : 0;
         }
-        for (int index = 0; index < channels; ++index) {
-            if ((row.selectedMask & (1u << index)) == 0) {
+        for (const SplitOutput& output : m_outputs) {
+            if (output.channel > channels) {
                 continue;
             }
+            const int index = output.channel - 1;
             PathBuffer monoPath;
-            BuildMonoPath(monoPath, subfolder, stem, index + 1);
-            const std::string monoName = MonoFileName(stem, index + 1);
+            platform::JoinPath(monoPath, subfolder, output.name.c_str());
             m_statusLine2->SetText(ChannelStatus(stem, index + 1).c_str());
             std::string message;
-            const MonoTarget target{m_stemFolder.Get(), monoName.c_str(), monoPath, m_sync, setFiles};
+            const MonoTarget target{m_stemFolder.Get(), output.name.c_str(), monoPath, m_sync, setFiles};
             const MonoFileResult result = WriteMonoFile(m_source, sourcePath, format, samples, index, m_mono, target,
                                                         m_progress, m_cancel, &message);
             if (result == MonoFileResult::Cancelled) {
@@ -289,6 +304,7 @@ private:
     CWaveFile m_source;
     CWaveFile m_mono;
     platform::FolderDescriptor m_stemFolder;  // the row's stem folder, locked, once it exists
+    std::vector<SplitOutput> m_outputs;  // the row's mono files
     bool m_sync = false;
 };
 

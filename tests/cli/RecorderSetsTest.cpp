@@ -1,7 +1,12 @@
-// Recorder sets on the command line: the naming schemes of sets and merge, and merges of a list of files.
+// Recorder sets and wide takes on the command line: the naming schemes of sets and merge, merges of a
+// list of files, splits of any width, split --name and --keep-going.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,11 @@ struct NamingCase {
     std::vector<std::string> files;  // made in the folder
     std::string listed;  // everything sets prints, FOLDER/ for the folder
 };
+
+void PrintTo(const NamingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SetNaming : public testing::TestWithParam<NamingCase> {};
 
@@ -103,6 +113,11 @@ struct RealSet {
     const char* stem;
     std::vector<const char*> members;  // channel 1, 2, ...
 };
+
+void PrintTo(const RealSet& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RealRecorderSet : public testing::TestWithParam<RealSet> {};
 
@@ -212,6 +227,227 @@ TEST(RecorderSets, AListOfFilesMergesInItsOrder)
     ASSERT_EQ(merge.status, 0) << merge.out;
     ExpectChannelsAre(out + "/Scene.wav", members);
     EXPECT_EQ(RunCli("merge --out " + Quoted(out) + " --stem Scene").status, 2);
+}
+
+struct WideTake {
+    const char* name;
+    uint16_t channels;
+    uint32_t frames;
+    const char* form;  // "" for RIFF, else the RF64 form of a take with a ds64 chunk
+};
+
+void PrintTo(const WideTake& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WideTakes : public testing::TestWithParam<WideTake> {};
+
+// ffprobe's channel count of a file, where ffprobe is installed; -1 without it.
+int FfprobeChannels(const std::string& path)
+{
+    if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) {
+        return -1;
+    }
+    const std::string command = "ffprobe -v error -show_entries stream=channels -of csv=p=0 " + Quoted(path) +
+                                " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[64] = {};
+    const bool read = pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr;
+    if (pipe != nullptr) {
+        pclose(pipe);
+    }
+    return read ? std::atoi(line) : 0;
+}
+
+// Split writes every channel of a take of any width, and merge puts them back where they were.
+TEST_P(WideTakes, SplitAndMergeRoundTripSampleExact)
+{
+    const WideTake& c = GetParam();
+    TempFolder folder;
+    const std::string out = folder.MakeFolder("out");
+    const std::string back = folder.MakeFolder("back");
+    const std::string take = folder.File("take.wav");
+    WaveBuilder builder;
+    if (*c.form != '\0') {
+        builder.Ds64(testsupport::Ds64Options::RealSizes(), c.form);
+    }
+    ASSERT_TRUE(builder.Fmt(WaveFormat::Pcm(c.channels, 24, 48000)).DataFrames(c.frames).WriteTo(take));
+
+    const RunResult split = RunCli("split --out " + Quoted(out) + " " + Quoted(take));
+    ASSERT_EQ(split.status, 0) << split.out;
+    EXPECT_EQ(split.out, "");
+    std::vector<std::string> monoFiles;
+    for (int channel = 1; channel <= c.channels; ++channel) {
+        monoFiles.push_back(out + "/take/take_" + std::to_string(channel) + ".wav");
+    }
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(out + "/take"),
+                                                     std::filesystem::directory_iterator())),
+              monoFiles.size());
+    const RunResult merge = RunCli("merge --out " + Quoted(back) + " " + Quoted(out + "/take") + " take");
+    ASSERT_EQ(merge.status, 0) << merge.out;
+
+    testsupport::SndfileAudio source;
+    testsupport::SndfileAudio merged;
+    std::string error;
+    // The same samples in a plain RIFF file, which every reader takes, are what each channel must hold.
+    const std::string reference = folder.File("reference.wav");
+    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(c.channels, 24, 48000)).DataFrames(c.frames).WriteTo(reference));
+    ASSERT_TRUE(testsupport::ReadWithSndfile(reference, &source, &error)) << error;
+    ASSERT_TRUE(testsupport::ReadWithSndfile(back + "/take.wav", &merged, &error)) << error;
+    ASSERT_EQ(merged.channels, c.channels);
+    for (int channel = 0; channel < c.channels; ++channel) {
+        testsupport::SndfileAudio mono;
+        ASSERT_TRUE(testsupport::ReadWithSndfile(monoFiles[channel], &mono, &error)) << error;
+        const std::vector<uint8_t>& expected = source.channelBytes[channel];
+        ASSERT_GE(mono.channelBytes[0].size(), expected.size());
+        ASSERT_GE(merged.channelBytes[channel].size(), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), mono.channelBytes[0].begin())) << channel + 1;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), merged.channelBytes[channel].begin())) << channel + 1;
+    }
+    const int probed = FfprobeChannels(back + "/take.wav");
+    if (probed >= 0) {
+        EXPECT_EQ(probed, c.channels);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WideTakes,
+                         testing::Values(WideTake{"Twelve", 12, 3000, ""}, WideTake{"TwentyFour", 24, 5000, ""},
+                                         WideTake{"FiftyEightRf64", 58, 2500, "RF64"},
+                                         WideTake{"FiftyEightBw64", 58, 2500, "BW64"}),
+                         [](const testing::TestParamInfo<WideTake>& param) { return std::string(param.param.name); });
+
+struct NameCase {
+    const char* name;
+    const char* nameTemplate;
+    std::vector<std::string> tracks;  // the take's iXML track names, channel 1, 2, ...
+    std::vector<std::string> files;  // what the stem folder then holds, sorted; empty: refused
+    std::string refusal;  // the message after the take's path and a blank line
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SplitNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(SplitNames, NameEachMonoFileOrRefuseBeforeWriting)
+{
+    const NameCase& c = GetParam();
+    TempFolder folder;
+    const std::string out = folder.MakeFolder("out");
+    const std::string take = folder.File("take.wav");
+    std::vector<std::vector<std::string>> tracks;
+    for (std::size_t k = 0; k < c.tracks.size(); ++k) {
+        tracks.push_back({std::to_string(k + 1), std::to_string(k + 1), c.tracks[k]});
+    }
+    const auto channels = static_cast<uint16_t>(c.tracks.size());
+    ASSERT_TRUE(WaveBuilder()
+                    .Fmt(WaveFormat::Pcm(channels, 16, 48000))
+                    .Chunk("iXML", testsupport::BytesOf(testsupport::RecorderIxml(tracks)))
+                    .DataFrames(500)
+                    .WriteTo(take));
+    const RunResult split = RunCli("split --name " + Quoted(c.nameTemplate) + " --out " + Quoted(out) + " " +
+                                   Quoted(take));
+    if (c.files.empty()) {
+        EXPECT_EQ(split.status, 1);
+        EXPECT_EQ(split.out, take + "\n\n" + c.refusal + "\n");
+        EXPECT_TRUE(std::filesystem::is_empty(out));
+        return;
+    }
+    ASSERT_EQ(split.status, 0) << split.out;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(out + "/take")) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, SplitNames,
+    testing::Values(
+        NameCase{"Padded", "{stem}_{n:02}", {"A", "B"}, {"take_01.wav", "take_02.wav"}, ""},
+        NameCase{"Tracks", "{track}", {"BOOM", "LAV1"}, {"BOOM.wav", "LAV1.wav"}, ""},
+        NameCase{"SlashesAndSpaces",
+                 "{n}-{track}",
+                 {"Lav/Radio 1", "boom mic"},
+                 {"1-Lav_Radio 1.wav", "2-boom mic.wav"},
+                 ""},
+        NameCase{"Utf8AndLeadingDots", "{track}", {"Übersicht", "..hidden"}, {"__hidden.wav", "Übersicht.wav"}, ""},
+        NameCase{"Duplicate",
+                 "{track}",
+                 {"BOOM", "LAV", "BOOM"},
+                 {},
+                 "Channels 1 and 3 would both be written as BOOM.wav; nothing was written. A --name template with {n} "
+                 "tells them apart."}),
+    [](const testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
+
+// Without an iXML track, {track} is the TRK<n>= text of the bext description behind its one-letter
+// prefix, and without that the channel number.
+TEST(SplitNames, ATrackFallsBackToTheDescriptionThenTheNumber)
+{
+    TempFolder folder;
+    const std::string out = folder.MakeFolder("out");
+    const std::string take = folder.File("take.wav");
+    std::vector<uint8_t> bext(602, 0);
+    const std::string description = "zSCENE=4\r\nzTRK1=BOOM\r\n";
+    std::copy(description.begin(), description.end(), bext.begin());
+    ASSERT_TRUE(WaveBuilder().Chunk("bext", bext).Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(300).WriteTo(take));
+    ASSERT_EQ(RunCli("split --name '{track}' --out " + Quoted(out) + " " + Quoted(take)).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(out + "/take/BOOM.wav"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/take/2.wav"));
+}
+
+// The page's names through a template are the page's files, byte for byte.
+TEST(SplitNames, TheDefaultNamesWrittenByTemplateAreTheSameFiles)
+{
+    TempFolder folder;
+    const std::string take = folder.File("take.wav");
+    ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(3, 24, 48000)).DataFrames(900).WriteTo(take));
+    const std::string plain = folder.MakeFolder("plain");
+    const std::string named = folder.MakeFolder("named");
+    ASSERT_EQ(RunCli("split --out " + Quoted(plain) + " " + Quoted(take)).status, 0);
+    ASSERT_EQ(RunCli("split --name '{stem}_{n:01}' --out " + Quoted(named) + " " + Quoted(take)).status, 0);
+    for (int channel = 1; channel <= 3; ++channel) {
+        const std::string name = "/take/take_" + std::to_string(channel) + ".wav";
+        EXPECT_EQ(testsupport::ReadFileBytes(named + name), testsupport::ReadFileBytes(plain + name)) << name;
+    }
+}
+
+// A damaged file in the middle of a batch: with --keep-going the rest is converted, the exit
+// status is 1 and the last line counts and names the failures; without it the batch stops there.
+TEST(KeepGoing, ABatchGoesOnPastADamagedFile)
+{
+    TempFolder folder;
+    std::vector<std::string> takes;
+    for (const char* name : {"a.wav", "damaged.wav", "c.wav"}) {
+        takes.push_back(folder.File(name));
+        ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(2, 16, 48000)).DataFrames(300).WriteTo(takes.back()));
+    }
+    ASSERT_TRUE(testsupport::WriteFileBytes(takes[1], {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A', 'V', 'E'}));
+    const std::string files = Quoted(takes[0]) + " " + Quoted(takes[1]) + " " + Quoted(takes[2]);
+
+    const std::string stopped = folder.MakeFolder("stopped");
+    const RunResult first = RunCli("split --out " + Quoted(stopped) + " " + files);
+    EXPECT_EQ(first.status, 1);
+    EXPECT_TRUE(std::filesystem::exists(stopped + "/a/a_2.wav"));
+    EXPECT_FALSE(std::filesystem::exists(stopped + "/c"));
+
+    const std::string kept = folder.MakeFolder("kept");
+    const RunResult batch = RunCli("split --keep-going --out " + Quoted(kept) + " " + files);
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_TRUE(std::filesystem::exists(kept + "/a/a_2.wav"));
+    EXPECT_TRUE(std::filesystem::exists(kept + "/c/c_2.wav"));
+    EXPECT_NE(batch.out.find(takes[1] + "\n\n"), std::string::npos) << batch.out;
+    const std::string last = "trackmason-cli: 1 of 3 files failed: " + takes[1] + "\n";
+    ASSERT_GE(batch.out.size(), last.size());
+    EXPECT_EQ(batch.out.substr(batch.out.size() - last.size()), last) << batch.out;
+
+    const RunResult clean = RunCli("split --keep-going --overwrite --out " + Quoted(kept) + " " + Quoted(takes[0]));
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "");
 }
 
 }  // namespace
