@@ -131,6 +131,12 @@ int ForEachEntry(const char* folder, const char* wildcard, const std::function<b
     return 1;
 }
 
+int IsFolderPath(const char* path)
+{
+    struct stat info;
+    return path != nullptr && stat(path, &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
+}
+
 int PathExists(const char* path)
 {
     char resolved[kMaxPath + 1];

@@ -37,6 +37,9 @@ void FindClose(FindHandle search);
 // its pattern would exceed the limit.
 int ForEachEntry(const char* folder, const char* wildcard, const std::function<bool(const FindData&)>& visit);
 
+// 1 when path names a folder (or a link to one), as the file system has it.
+int IsFolderPath(const char* path);
+
 // 1 when a find-first on the exact path finds an entry (file or folder);
 // '*' and '?' in path are taken as plain characters of a name.
 int PathExists(const char* path);

@@ -14,8 +14,10 @@
 #include "job/OutputFolderCheck.h"
 #include "job/RecordingInfo.h"
 #include "job/RecordingSummary.h"
+#include "platform/Find.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Notify.h"
 #include "platform/ui/UiThread.h"
 #include "polytomono/ScanWaveFolder.h"
 #include "polytomono/SplitJob.h"
@@ -100,6 +102,7 @@ const MessageMap* CPolyToMonoDlg::GetMessageMap() const
                                     MapNotify(NM_CLICK, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnClickListSource),
                                     MapNotify(NM_RCLICK, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnClickListSource),
                                     MapNotify(LVN_KEYDOWN, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnKeydownListSource),
+                                    MapNotify(NM_DROPFILES, IDC_LIST_SOURCE, &CPolyToMonoDlg::OnDropFilesListSource),
                                     MapNotify(LVN_ITEMCHANGED, IDC_LIST_SOURCE,
                                               &CPolyToMonoDlg::OnItemChangedListSource),
                                 });
@@ -119,6 +122,7 @@ BOOL CPolyToMonoDlg::OnInitDialog()
                                   kSourceColumns[column].widthPixels);
     }
     m_listSource.SetExtendedStyle(kListStyles);
+    m_listSource.DragAcceptFiles(true);
     GetDlgItem(IDC_BUTTON_CONVERT)->EnableWindow(false);
     for (CButton* box : m_pCheck) box->EnableWindow(false);
     return true;
@@ -165,7 +169,21 @@ void CPolyToMonoDlg::AddSourceRow(int fileRow)
 {
     if (fileRow < 0 || fileRow >= m_listFile.GetItemCount()) return;
     const std::string name = m_listFile.GetItemBytes(fileRow);
-    const std::string path = SourcePath(m_szSrcFolder, name.c_str());
+    AppendSource(name, SourcePath(m_szSrcFolder, name.c_str()), static_cast<uint16_t>(m_listFile.GetItemData(fileRow)));
+}
+
+void CPolyToMonoDlg::AddSourceFile(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of(platform::kSeparator);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const WaveListRow row = ScanWaveFile(folder.c_str(), name.c_str());
+    AppendSource(name, path, row.channelMask);
+    EnableConvertIfSources();
+}
+
+void CPolyToMonoDlg::AppendSource(const std::string& name, const std::string& path, uint16_t mask)
+{
     const int count = m_listSource.GetItemCount();
     for (int row = 0; row < count; ++row) {
         const ChannelSelection* record = RecordOf(row);
@@ -176,7 +194,6 @@ void CPolyToMonoDlg::AddSourceRow(int fileRow)
     m_listSource.SetItemText(item, kColumnName, name.c_str());
     m_listSource.SetItemText(item, kColumnPath, path.c_str());
 
-    const auto mask = static_cast<uint16_t>(m_listFile.GetItemData(fileRow));
     m_pCur = new ChannelSelection{mask, mask, m_pTail, nullptr, name, path};
     if (m_pTail != nullptr) {
         m_pTail->next = m_pCur;
@@ -186,6 +203,15 @@ void CPolyToMonoDlg::AddSourceRow(int fileRow)
     m_pTail = m_pCur;
     m_listSource.SetItemData(item, reinterpret_cast<DWORD_PTR>(m_pCur));
     m_pCur = nullptr;
+}
+
+// Files dropped from a file manager are added as "Add" adds them; folders among them are not files.
+void CPolyToMonoDlg::OnDropFilesListSource(NMHDR* header, LRESULT* result)
+{
+    for (const std::string& path : reinterpret_cast<const NMDROPFILES*>(header)->paths) {
+        if (!platform::IsFolderPath(path.c_str())) AddSourceFile(path);
+    }
+    *result = 0;
 }
 
 void CPolyToMonoDlg::OnButtonAll()

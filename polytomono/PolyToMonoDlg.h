@@ -30,6 +30,9 @@ public:
     void ShowChannels(int sourceRow);
     // Appends a File List row to the Source File list unless its path is listed already.
     void AddSourceRow(int fileRow);
+    // Appends the file at path (from the command line or a drop) as "Add" would, and enables
+    // "Convert".
+    void AddSourceFile(const std::string& path);
 
     // The split job, on the progress dialog's worker thread.
     void RunConvert(IStatusLine* statusLine1, IStatusLine* statusLine2, IProgressBar* progress,
@@ -68,6 +71,9 @@ private:
     void OnClickListSource(NMHDR* header, LRESULT* result);
     void OnKeydownListSource(NMHDR* header, LRESULT* result);
     void OnItemChangedListSource(NMHDR* header, LRESULT* result);
+    void OnDropFilesListSource(NMHDR* header, LRESULT* result);
+    // A Source File row and its record, unless a row has the path already.
+    void AppendSource(const std::string& name, const std::string& path, uint16_t mask);
 
     ChannelSelection* RecordOf(int sourceRow) const;
     void FreeRecords();

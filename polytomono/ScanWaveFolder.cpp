@@ -43,3 +43,10 @@ std::vector<WaveListRow> ScanWaveFolder(const char* folder)
     });
     return rows;
 }
+
+WaveListRow ScanWaveFile(const char* folder, const char* name)
+{
+    WaveListRow row;
+    ReadRow(folder, name, &row);
+    return row;
+}

@@ -11,3 +11,6 @@
 // mixed case, a path over the limit) is listed with zeros; a missing or
 // unreadable folder gives no rows. An empty folder is the root.
 std::vector<WaveListRow> ScanWaveFolder(const char* folder);
+
+// The row of one entry name of folder, read as the scan reads each entry.
+WaveListRow ScanWaveFile(const char* folder, const char* name);

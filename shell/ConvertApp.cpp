@@ -17,6 +17,7 @@ BOOL CConvertApp::InitInstance()
     SetRegistryKey("Local AppWizard-Generated Applications");
 
     CMainDlg dialog;
+    dialog.SetStartPaths(m_arguments);
     m_pMainWnd = &dialog;
     dialog.DoModal();
     // The window is gone: nothing may find it as the owner of a box any more.

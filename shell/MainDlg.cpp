@@ -1,7 +1,11 @@
 // The main window: start-up order, the folder handed from the tree to the visible page, menus.
 #include "shell/MainDlg.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "dialogs/FolderWritten.h"
+#include "platform/Find.h"
 #include "platform/Path.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Icons.h"
@@ -53,6 +57,7 @@ const MessageMap* CMainDlg::GetMessageMap() const
                                 {
                                     MapNotify(TCN_SELCHANGE, IDC_TAB_MODE, &CMainDlg::OnSelchangeTabMode),
                                     MapNotify(TVN_SELCHANGED, IDC_TREE_DIRECTORY, &CMainDlg::OnSelchangedTreeDirectory),
+                                    MapNotify(NM_DROPFILES, IDC_TREE_DIRECTORY, &CMainDlg::OnDropFilesTree),
                                     MapCommand(ID_FILE_EXIT, &CMainDlg::OnFileExit),
                                     MapCommand(ID_HELP_ABOUT, &CMainDlg::OnHelpAbout),
                                 });
@@ -74,7 +79,8 @@ BOOL CMainDlg::OnInitDialog()
 
     // Empty when there is no Desktop (nor home) folder: the page is then given the empty path.
     char desktop[platform::kMaxPath + 1] = "";
-    GetDesktopFolder(desktop);
+    if (!platform::CopyPath(desktop, StartFolder().c_str())) desktop[0] = '\0';
+    if (desktop[0] == '\0') GetDesktopFolder(desktop);
     // The tree announces the selection at once; with no tabs yet, no page is refreshed by it.
     // Before the window is shown the tree's rows have no final height, so the scroll to the
     // top is done again once it is.
@@ -91,6 +97,11 @@ BOOL CMainDlg::OnInitDialog()
     m_monoToPolyPage.Create(IDD_MONOTOPOLY_DIALOG, &m_tab);
     m_monoToPolyPage.SetWindowPos(&wndTop, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_HIDEWINDOW);
 
+    for (const std::string& path : m_startPaths) {
+        if (!platform::IsFolderPath(path.c_str())) m_polyToMonoPage.AddSourceFile(path);
+    }
+    m_tree.DragAcceptFiles(true);
+
     // A conversion that made folders where the tree shows an open folder adds them there.
     SetFolderWrittenListener([this](const char* folder) { m_tree.RefreshFolder(folder); });
     m_listening = true;
@@ -104,6 +115,39 @@ void CMainDlg::OnTimer(UINT_PTR id)
         if (HTREEITEM selected = m_tree.GetSelectedItem()) m_tree.SelectSetFirstVisible(selected);
     }
     CDialog::OnTimer(id);
+}
+
+void CMainDlg::SetStartPaths(const std::vector<std::string>& paths)
+{
+    // The tree and the Source File list name folders from the root.
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).native();
+    m_startPaths.clear();
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        m_startPaths.push_back(path[0] == platform::kSeparator || here.empty() ? path : here + "/" + path);
+    }
+}
+
+std::string CMainDlg::StartFolder() const
+{
+    for (const std::string& path : m_startPaths) {
+        if (platform::IsFolderPath(path.c_str())) return path;
+    }
+    if (m_startPaths.empty()) return "";
+    // The paths are absolute: the first file's folder is what stands before its last separator.
+    const std::string& file = m_startPaths.front();
+    const std::size_t slash = file.find_last_of(platform::kSeparator);
+    return slash == 0 ? std::string(1, platform::kSeparator) : file.substr(0, slash);
+}
+
+// A folder dropped on the tree is shown there, as if the user had opened the tree down to it.
+void CMainDlg::OnDropFilesTree(NMHDR* header, LRESULT* result)
+{
+    for (const std::string& path : reinterpret_cast<const NMDROPFILES*>(header)->paths) {
+        if (platform::IsFolderPath(path.c_str()) && m_tree.SelectPath(path.c_str(), 0)) break;
+    }
+    *result = 0;
 }
 
 void CMainDlg::AppendAboutToSystemMenu()

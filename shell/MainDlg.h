@@ -1,6 +1,9 @@
 // CMainDlg: the main window: the folder tree on the left, the two pages in a tab control on the right.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "monotopoly/MonoToPolyDlg.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/TabCtrl.h"
@@ -15,6 +18,10 @@ class CMainDlg : public CDialog {
 public:
     explicit CMainDlg(CWnd* parent = nullptr);
     ~CMainDlg() override;
+
+    // The files and folders of the command line: the first folder (or the folder of the first
+    // file) is shown instead of the Desktop, and the files are added to the Source File list.
+    void SetStartPaths(const std::vector<std::string>& paths);
 
     BOOL OnInitDialog() override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
@@ -34,8 +41,12 @@ private:
     void AppendAboutToSystemMenu();
     void OnSelchangeTabMode(NMHDR* header, LRESULT* result);
     void OnSelchangedTreeDirectory(NMHDR* header, LRESULT* result);
+    void OnDropFilesTree(NMHDR* header, LRESULT* result);
+    // The folder the window opens on: the command line's, else the Desktop.
+    std::string StartFolder() const;
     void OnFileExit();
     void OnHelpAbout();
 
-    bool m_listening = false;  // this window's tree hears of the folders that conversions write into
+    bool m_listening = false;
+    std::vector<std::string> m_startPaths;  // this window's tree hears of the folders that conversions write into
 };

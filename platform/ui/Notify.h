@@ -1,6 +1,9 @@
 // Notifications that controls send to their dialog, with the records that come with them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/WinTypes.h"
 
 class CWnd;
@@ -22,6 +25,8 @@ inline constexpr UINT TVN_ITEMEXPANDING = 0xFFFFFE6Bu;
 inline constexpr UINT TVN_ITEMEXPANDED = 0xFFFFFE6Au;
 inline constexpr UINT TVN_KEYDOWN = 0xFFFFFE66u;
 inline constexpr UINT TCN_SELCHANGE = 0xFFFFFDD9u;
+// Files dropped on a control that accepts them (CWnd::DragAcceptFiles); NMDROPFILES.
+inline constexpr UINT NM_DROPFILES = 0xFFFFFC00u;
 
 struct NMHDR {
     CWnd* hwndFrom = nullptr;  // the control object
@@ -34,6 +39,12 @@ struct NMITEMACTIVATE {
     NMHDR hdr;
     int iItem = -1;
     int iSubItem = 0;
+};
+
+// NM_DROPFILES: the dropped files' paths, as the file system has their bytes, in drop order.
+struct NMDROPFILES {
+    NMHDR hdr;
+    std::vector<std::string> paths;
 };
 
 // LVN_KEYDOWN: sent before the list acts on the key.

@@ -65,6 +65,8 @@ int AfxWinMain(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(AfxGetAppName()));
     if (g_app == nullptr) return 1;
+    // QApplication has taken its own options out of argv.
+    for (int i = 1; i < argc; ++i) g_app->m_arguments.emplace_back(argv[i]);
     if (g_app->InitInstance()) QApplication::exec();
     return g_app->ExitInstance();
 }

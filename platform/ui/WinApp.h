@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/WinTypes.h"
 
@@ -31,6 +32,9 @@ public:
 
     const char* m_pszAppName;
     CWnd* m_pMainWnd = nullptr;
+    // The command line's arguments after the program's name, as bytes, without the options
+    // the framework takes for itself.
+    std::vector<std::string> m_arguments;
 
 private:
     std::string m_appName;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/ui/DisplayText.h"
+#include "platform/ui/FileDrop.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/StaticWidget.h"
 #include "platform/ui/TemplateBuilder.h"
@@ -129,6 +130,11 @@ void CWnd::SetWindowText(const char* text)
 std::string CWnd::GetWindowText() const
 {
     return ui::Sync([&] { return m_pWidget != nullptr ? WidgetText(m_pWidget).toStdString() : std::string(); });
+}
+
+void CWnd::DragAcceptFiles(BOOL accept)
+{
+    ui::Sync([&] { ui::FileDrop::Accept(m_pWidget, accept != 0); });
 }
 
 void CWnd::SetToolTip(const char* text)

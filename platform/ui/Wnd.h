@@ -38,6 +38,9 @@ public:
     void SetWindowText(const char* text);
     std::string GetWindowText() const;
 
+    // A window that accepts files dropped from a file manager sends NM_DROPFILES to its dialog.
+    void DragAcceptFiles(BOOL accept = true);
+
     // The text shown when the pointer rests on the window; "" shows none.
     void SetToolTip(const char* text);
     std::string GetToolTip() const;

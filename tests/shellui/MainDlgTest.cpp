@@ -2,10 +2,15 @@
 // the tabs to the visible page, what ends the window, the About box, and the application object.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -315,6 +320,68 @@ TEST_F(MainDlgTest, SelectingAFolderShowsTheSubfoldersMadeSinceItWasListed)
         EXPECT_TRUE(dialog.m_tree.ItemHasChildren(setsItem));
         ui::test::ToggleTreeItem(dialog.m_tree, setsItem);
         EXPECT_NE(Child(setsItem, "day 2"), nullptr);
+    });
+}
+
+// trackmason FOLDER opens the tree there; trackmason FILE... shows the first file's folder and
+// puts the files in the Source File list.
+TEST_F(MainDlgTest, FileAndFolderArgumentsChooseTheStartFolderAndTheSources)
+{
+    dialog.SetStartPaths({sets});
+    RunWindow([&] {
+        EXPECT_EQ(SelectedPath(), sets);
+        EXPECT_STREQ(dialog.m_polyToMonoPage.m_szSrcFolder, sets.c_str());
+        EXPECT_EQ(dialog.m_polyToMonoPage.m_listSource.GetItemCount(), 0);
+    });
+}
+
+TEST_F(MainDlgTest, FileArgumentsAreAddedToTheSourcesWithTheirFolderShown)
+{
+    CMainDlg withFiles;
+    withFiles.SetStartPaths({sets + "/other_3.wav", desktop + "/scene.wav"});
+    ui::test::Post([&] {
+        char path[platform::kMaxPath + 1];
+        withFiles.m_tree.GetItemPath(withFiles.m_tree.GetSelectedItem(), path);
+        EXPECT_EQ(std::string(path), sets);
+        CPolyToMonoDlg& page = withFiles.m_polyToMonoPage;
+        ASSERT_EQ(page.m_listSource.GetItemCount(), 2);
+        EXPECT_EQ(page.m_listSource.GetItemText(0, 2), sets + "/other_3.wav");
+        EXPECT_EQ(page.m_listSource.GetItemText(1, 2), desktop + "/scene.wav");
+        EXPECT_EQ(page.m_pTail->availableMask, 3u);
+        EXPECT_TRUE(page.GetDlgItem(IDC_BUTTON_CONVERT)->IsWindowEnabled());
+        ui::test::PressKey(withFiles.m_tree, VK_ESCAPE);
+    });
+    withFiles.DoModal();
+}
+
+// A drop of files from a file manager on the Source File list adds them as "Add" does; a folder
+// dropped on the tree is shown.
+TEST_F(MainDlgTest, DroppedFilesAreAddedAndADroppedFolderIsShown)
+{
+    RunWindow([&] {
+        auto drop = [](CWnd& control, const std::vector<std::string>& paths) {
+            auto* view = dynamic_cast<QAbstractScrollArea*>(control.GetWidget());
+            ASSERT_NE(view, nullptr);
+            QMimeData data;
+            QList<QUrl> urls;
+            for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+            data.setUrls(urls);
+            const QPoint at(view->viewport()->width() / 2, view->viewport()->height() / 2);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view->viewport(), &enter);
+            EXPECT_TRUE(enter.isAccepted());
+            QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view->viewport(), &dropped);
+        };
+        CPolyToMonoDlg& page = dialog.m_polyToMonoPage;
+        drop(page.m_listSource, {desktop + "/scene.wav", sets + "/other_1.wav"});
+        ASSERT_EQ(page.m_listSource.GetItemCount(), 2);
+        EXPECT_EQ(page.m_listSource.GetItemText(1, 1), "other_1.wav");
+        EXPECT_EQ(page.m_pHead->availableMask, 3u);
+
+        drop(dialog.m_tree, {sets});
+        EXPECT_EQ(SelectedPath(), sets);
+        EXPECT_STREQ(page.m_szSrcFolder, sets.c_str());
     });
 }
 
