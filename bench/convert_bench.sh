@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times trackmason-cli split and merge on an 8-channel 24-bit 48 kHz five-minute recording
-# against cat moving the same bytes, ffmpeg and sox where installed. Medians of RUNS runs,
+# (CHANNELS and SECONDS_OF_AUDIO give other takes) against cat moving the same bytes, ffmpeg and
+# sox where installed. Medians of RUNS runs,
 # warm page cache; every run writes new files (what the run before wrote is deleted before the
 # clock starts). Usage: bench/convert_bench.sh [BUILD_DIR] [WORK_DIR]
 set -euo pipefail
@@ -9,6 +10,7 @@ build=${1:-build}
 work=${2:-/tmp/trackmason-bench}
 runs=${RUNS:-5}
 seconds=${SECONDS_OF_AUDIO:-300}
+channels=${CHANNELS:-8}
 cli="$build/cli/trackmason-cli"
 gen="$build/bench/make_poly_file"
 [ -x "$cli" ] && [ -x "$gen" ] || { echo "build first: $cli and $gen" >&2; exit 2; }
@@ -16,7 +18,8 @@ gen="$build/bench/make_poly_file"
 rm -rf "$work"
 mkdir -p "$work/out" "$work/ref"
 poly="$work/take.wav"
-"$gen" "$poly" 8 24 48000 "$seconds"
+"$gen" "$poly" "$channels" 24 48000 "$seconds"
+numbers=$(seq "$channels")
 size=$(stat -c %s "$poly")
 
 # median SECONDS of running "$@" $runs times. PREPARE (a command) runs untimed before each run,
@@ -61,10 +64,12 @@ tm_merge() { "$cli" merge --quiet --out "$work/ref" "$set" take; }
 # The split's floor: cat reads the source once per channel and writes the mono files' bytes into
 # new files. The merge's: cat writes the mono set's bytes into one new file.
 cat_split() {
-  for _ in 1 2 3 4 5 6 7 8; do cat "$poly" >/dev/null; done
-  for n in 1 2 3 4 5 6 7 8; do cat "$set/take_$n.wav" >"$work/ref/copy_$n.wav"; done
+  for _ in $numbers; do cat "$poly" >/dev/null; done
+  for n in $numbers; do cat "$set/take_$n.wav" >"$work/ref/copy_$n.wav"; done
 }
-cat_merge() { cat "$set"/take_?.wav >"$work/ref/cat_merged.wav"; }
+monos=()
+for n in $numbers; do monos+=("$set/take_$n.wav"); done
+cat_merge() { cat "${monos[@]}" >"$work/ref/cat_merged.wav"; }
 
 t_split=$(median clear_split tm_split)
 t_merge=$(median clear_merge tm_merge)
@@ -77,28 +82,28 @@ read -r m_merge p_merge < <(peak_kib "$cli" merge --quiet --overwrite --out "$wo
 
 t_ff_split=- t_ff_merge=- t_sox_split=- t_sox_merge=-
 if command -v ffmpeg >/dev/null; then
-  graph="[0:a]asplit=8"; maps=()
-  for c in 0 1 2 3 4 5 6 7; do graph+="[s$c]"; done
-  for c in 0 1 2 3 4 5 6 7; do graph+=";[s$c]pan=mono|c0=c$c[a$c]"; maps+=(-map "[a$c]" -c:a pcm_s24le "$work/ref/ff_$((c + 1)).wav"); done
+  graph="[0:a]asplit=$channels"; maps=()
+  for c in $(seq 0 $((channels - 1))); do graph+="[s$c]"; done
+  for c in $(seq 0 $((channels - 1))); do graph+=";[s$c]pan=mono|c0=c$c[a$c]"; maps+=(-map "[a$c]" -c:a pcm_s24le "$work/ref/ff_$((c + 1)).wav"); done
   ff_split() { ffmpeg -nostdin -loglevel error -y -i "$poly" -filter_complex "$graph" "${maps[@]}"; }
   inputs=(); mgraph=""
-  for c in 1 2 3 4 5 6 7 8; do inputs+=(-i "$set/take_$c.wav"); mgraph+="[$((c - 1)):a]"; done
-  mgraph+="amerge=inputs=8"
+  for c in $numbers; do inputs+=(-i "$set/take_$c.wav"); mgraph+="[$((c - 1)):a]"; done
+  mgraph+="amerge=inputs=$channels"
   ff_merge() { ffmpeg -nostdin -loglevel error -y "${inputs[@]}" -filter_complex "$mgraph" -c:a pcm_s24le "$work/ref/ff_merged.wav"; }
   clear_ff() { rm -f "$work/ref/ff_"*.wav; }
   t_ff_split=$(median clear_ff ff_split)
   t_ff_merge=$(median clear_ff ff_merge)
 fi
 if command -v sox >/dev/null; then
-  sox_split() { for c in 1 2 3 4 5 6 7 8; do sox "$poly" "$work/ref/sox_$c.wav" remix "$c"; done; }
-  sox_merge() { sox -M "$set"/take_?.wav "$work/ref/sox_merged.wav"; }
+  sox_split() { for c in $numbers; do sox "$poly" "$work/ref/sox_$c.wav" remix "$c"; done; }
+  sox_merge() { sox -M "${monos[@]}" "$work/ref/sox_merged.wav"; }
   clear_sox() { rm -f "$work/ref/sox_"*.wav; }
   t_sox_split=$(median clear_sox sox_split)
   t_sox_merge=$(median clear_sox sox_merge)
 fi
 
 ratio() { [ "$1" = - ] || [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "input: $size bytes, 8 ch, 24 bit, 48 kHz, $seconds s; medians of $runs runs"
+echo "input: $size bytes, $channels ch, 24 bit, 48 kHz, $seconds s; medians of $runs runs"
 echo
 echo "| job | trackmason s | cat s | ffmpeg s | sox s | trackmason ÷ cat | ffmpeg ÷ trackmason | sox ÷ trackmason | peak RSS KiB | peak private KiB |"
 echo "|---|---|---|---|---|---|---|---|---|---|"

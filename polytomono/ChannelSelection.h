@@ -13,4 +13,7 @@ struct ChannelSelection {
     // text, which cannot hold every name a file system allows.
     std::string fileName;
     std::string filePath;
+    // A file wider than the masks: every channel is written until a box is clicked.
+    int channels = 0;  // the file's channel count, as its File List row shows it
+    bool boxClicked = false;
 };

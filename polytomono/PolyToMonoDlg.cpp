@@ -3,17 +3,21 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
 #include "job/JobTexts.h"
+#include "job/MonoPath.h"
 #include "job/OutputFile.h"
 #include "job/OutputFolderCheck.h"
 #include "job/RecordingInfo.h"
 #include "job/RecordingSummary.h"
+#include "job/SplitSource.h"
 #include "platform/Find.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -34,6 +38,7 @@ struct SourceColumn {
 constexpr int kColumnNumber = 0;
 constexpr int kColumnName = 1;
 constexpr int kColumnPath = 2;
+constexpr int kFileColumnChannels = 1;  // CH of the File List
 
 constexpr std::array<SourceColumn, 3> kSourceColumns = {{
     {"No", 30},
@@ -195,6 +200,7 @@ void CPolyToMonoDlg::AppendSource(const std::string& name, const std::string& pa
     m_listSource.SetItemText(item, kColumnPath, path.c_str());
 
     m_pCur = new ChannelSelection{mask, mask, m_pTail, nullptr, name, path};
+    m_pCur->channels = std::atoi(m_listFile.GetItemText(fileRow, kFileColumnChannels).c_str());
     if (m_pTail != nullptr) {
         m_pTail->next = m_pCur;
     } else {
@@ -306,6 +312,7 @@ void CPolyToMonoDlg::OnCheckChannel(UINT id)
     if (record == nullptr || k < 0 || k >= kChannelBoxes) return;
     // Only the clicked box's bit: the channels past 8, which no box shows, keep theirs.
     const auto bit = static_cast<uint16_t>(1u << k);
+    record->boxClicked = true;
     if (m_pCheck[k]->GetCheck() == BST_CHECKED) {
         record->selectedMask = static_cast<uint16_t>(record->selectedMask | bit);
     } else {
@@ -419,7 +426,15 @@ SplitRequest CPolyToMonoDlg::ReadSplitRequest() const
                 {m_listSource.GetItemText(row, kColumnName), m_listSource.GetItemText(row, kColumnPath), uint16_t{0}});
             continue;
         }
-        request.rows.push_back({record->fileName, record->filePath, record->selectedMask});
+        SplitRow split{record->fileName, record->filePath, record->selectedMask};
+        // Past 16 channels the masks cannot name every channel: until a box is clicked, all go.
+        if (record->channels > kSplitMaskChannels && !record->boxClicked) {
+            const std::string stem = record->fileName.substr(0, record->fileName.find_last_of('.'));
+            for (int channel = 1; channel <= record->channels; ++channel) {
+                split.outputs.push_back({channel, MonoFileName(stem.c_str(), channel)});
+            }
+        }
+        request.rows.push_back(std::move(split));
     }
     request.outFolder = m_szOutFolder;
     request.sync = kApplicationSyncsOutputs;

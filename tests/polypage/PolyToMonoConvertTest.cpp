@@ -203,6 +203,32 @@ TEST_F(PolyPageConvertTest, AnOutputFolderTypedInAnotherCaseIsWrittenUnderItsRea
     EXPECT_EQ(page.m_editOutFolder.GetWindowText(), temp.File("takes"));  // the edit keeps what was typed
 }
 
+// A file wider than 16 channels: every channel is written until a box is clicked; then the
+// boxes decide, as for channels 9 to 16.
+TEST_F(PolyPageConvertTest, AFileOfMoreThanSixteenChannelsWritesEveryChannelUnlessABoxIsClicked)
+{
+    const std::string wide = temp.MakeFolder("wide");
+    WritePoly(wide, "take20.wav", 20, 16, 300);
+    page.ShowFolder(wide.c_str());
+    Click(IDC_BUTTON_ALL);
+    ui::test::TypeText(page.m_editOutFolder, outFolder.c_str());
+    Click(IDC_BUTTON_CONVERT);
+    for (int channel = 1; channel <= 20; ++channel) {
+        EXPECT_TRUE(fs::exists(outFolder + "/take20/take20_" + std::to_string(channel) + ".wav")) << channel;
+    }
+
+    fs::remove_all(outFolder + "/take20");
+    ui::test::ClickListRow(page.m_listSource, 0);
+    ui::test::Click(page.m_checkCh[1]);
+    ui::test::MessageBoxRecorder boxes;
+    Click(IDC_BUTTON_CONVERT);
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_NE(boxes.Requests()[0].text.find("channels after 16 were not written"), std::string::npos);
+    EXPECT_TRUE(fs::exists(outFolder + "/take20/take20_16.wav"));
+    EXPECT_FALSE(fs::exists(outFolder + "/take20/take20_2.wav"));
+    EXPECT_FALSE(fs::exists(outFolder + "/take20/take20_17.wav"));
+}
+
 // The answer to the overwrite question of a second "Convert", and what the job does then.
 struct OverwriteCase {
     const char* name;
