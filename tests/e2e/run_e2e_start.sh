@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# End to end in a real window under Xvfb, driven by xdotool: the window opened on files and
+# folders from the command line, the pages switched with Ctrl+Tab and Ctrl+Shift+Tab, and a
+# folder made after start found by opening its parent in the tree, whose top row is the Desktop.
+# Each run is checked by the files its conversion writes.
+#   run_e2e_start.sh TRACKMASON TRACKMASON_CLI E2E_WAVE_TOOL
+# Exits 77 (skipped) when xvfb-run or xdotool is missing. TM_E2E_SHOTS=DIR keeps screenshots
+# of both tabs there (needs imagemagick's import).
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  for tool in xvfb-run xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (apt-get install xvfb xauth xdotool)"
+      exit 77
+    fi
+  done
+  exec timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$@"
+fi
+shift
+app=$1 cli=$2 wavetool=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/trackmason-e2e-XXXXXX")
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  if command -v import >/dev/null; then
+    import -window root "${TM_E2E_SHOTS:-$work}/failure.png" 2>/dev/null || true
+    echo "screen at the failure: ${TM_E2E_SHOTS:-$work}/failure.png (removed with the work folder unless TM_E2E_SHOTS is set)" >&2
+  fi
+  [ -f "$work/app.log" ] && sed 's/^/app: /' "$work/app.log" >&2
+  exit 1
+}
+
+# wait_until SECONDS WHAT COMMAND...: polls every 0.1 s.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local tries=$((seconds * 10))
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "timed out waiting for $what"
+    sleep 0.1
+  done
+}
+
+shot() {
+  if [ -n "${TM_E2E_SHOTS:-}" ] && command -v import >/dev/null; then
+    mkdir -p "$TM_E2E_SHOTS"
+    import -window root "$TM_E2E_SHOTS/$1.png"
+  fi
+}
+
+home="$work/home"
+desktop="$home/Desktop"
+mkdir -p "$desktop/Recordings" "$desktop/Stems" "$desktop/Merged" "$work/sets" "$work/out1" "$work/out2" "$work/out3"
+for i in $(seq -w 0 39); do mkdir "$home/zz$i"; done
+"$wavetool" make-poly "$desktop/Recordings/take.wav" 4 30000 || fail "cannot write the poly recording"
+"$cli" split --quiet --out "$work/sets" "$desktop/Recordings/take.wav" || fail "cannot split the set"
+export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 XDG_DESKTOP_DIR="$desktop"
+
+windows() { timeout 5 xdotool search --onlyvisible --name '^Trackmason$' 2>/dev/null || true; }
+window_count() { windows | grep -c . || true; }
+one_window() { [ "$(window_count)" -eq 1 ]; }
+no_window() { [ "$(window_count)" -eq 0 ]; }
+
+# start ARGS...: the application with these arguments; sets wid and the places of the controls.
+start() {
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp" "$app" "$@" >"$work/app.log" 2>&1 &
+  pid=$!
+  wait_until 20 "the main window" one_window
+  wid=$(windows | head -n 1)
+  eval "$(timeout 5 xdotool getwindowgeometry --shell "$wid")"
+  [ "$WIDTH" -eq 742 ] || fail "the main window is $WIDTH pixels wide, not 742: the dialog font is not DejaVu Sans 8 pt at 96 dpi"
+  menu=$((HEIGHT - 548))
+}
+px() { echo $(((($1) * 7 + 2) / 4)); }
+py() { echo $(((($1) * 13 + 4) / 8)); }
+page_x() { echo $(($(px 144) + 2 + $(px "$1"))); }
+page_y() { echo $((menu + $(py 6) + 25 + $(py "$1"))); }
+click() { timeout 5 xdotool mousemove --window "$wid" --sync "$1" "$2" click 1; sleep 0.2; }
+focus() { timeout 5 xdotool windowfocus --sync "$wid" || true; }
+keys() { focus; timeout 5 xdotool key --delay 120 "$@"; sleep 0.3; }
+type_text() { focus; timeout 10 xdotool type --delay 20 "$1"; sleep 0.2; }
+quit() {
+  keys ctrl+q
+  app_gone() { ! kill -0 "$pid" 2>/dev/null; }
+  wait_until 10 "the application to end" app_gone
+  wait "$pid" || fail "the application ended with status $?"
+  pid=""
+}
+places() {
+  tree_top_row=(60 $((menu + 10)))
+  out_edit=($(page_x 189) $(page_y 234))
+  convert=($(page_x 189) $(page_y 285))
+  all_button=($(page_x 183) $(page_y 192))
+  first_target=($(page_x 60) $(($(page_y 60) + 30)))
+}
+
+# 1. trackmason FILE: the file is in the Source File list at once; Convert splits it.
+start "$desktop/Recordings/take.wav"
+places
+click "${out_edit[@]}"
+type_text "$work/out1"
+click "${convert[@]}"
+split_done() { for n in 1 2 3 4; do [ -f "$work/out1/take/take_$n.wav" ] || return 1; done; one_window; }
+wait_until 30 "the split of the file given on the command line" split_done
+quit
+
+# 2. trackmason FOLDER: the tree opens there; Ctrl+Tab reaches Mono to Poly, which lists the
+# folder's set; merged; Ctrl+Shift+Tab goes back to Poly to Mono, whose "All" takes the set's files.
+start "$work/sets/take"
+places
+keys ctrl+Tab
+click "${first_target[@]}"
+click "${out_edit[@]}"
+type_text "$work/out2"
+click "${convert[@]}"
+merge_done() { [ -f "$work/out2/take.wav" ] && one_window; }
+wait_until 30 "the merge after Ctrl+Tab" merge_done
+keys ctrl+shift+Tab
+click "${all_button[@]}"
+click "${out_edit[@]}"
+type_text "$work/out3"
+click "${convert[@]}"
+mono_split_done() { [ -f "$work/out3/take_1/take_1_1.wav" ] && [ -f "$work/out3/take_4/take_4_1.wav" ] && one_window; }
+wait_until 30 "the split after Ctrl+Shift+Tab" mono_split_done
+quit
+
+# 3. A folder made after start: the Desktop is the tree's top row; opening it lists the new
+# folder first, where "All" finds its recording.
+start
+places
+mkdir "$desktop/Aardvark"
+cp "$desktop/Recordings/take.wav" "$desktop/Aardvark/late.wav"
+click "${tree_top_row[@]}"
+keys Right Down
+click "${all_button[@]}"
+click "${out_edit[@]}"
+type_text "$desktop/Stems"
+click "${convert[@]}"
+late_done() { [ -f "$desktop/Stems/late/late_4.wav" ] && one_window; }
+wait_until 30 "the split of the folder made after start" late_done
+quit
+
+for n in 1 2 3 4; do
+  "$wavetool" same-channel "$desktop/Recordings/take.wav" "$n" "$work/out1/take/take_$n.wav" 1 ||
+    fail "mono file $n of the file argument does not hold channel $n"
+  "$wavetool" same-channel "$desktop/Recordings/take.wav" "$n" "$work/out2/take.wav" "$n" ||
+    fail "channel $n of the merge after Ctrl+Tab is not the source's"
+  "$wavetool" same-channel "$desktop/Recordings/take.wav" "$n" "$desktop/Stems/late/late_$n.wav" 1 ||
+    fail "mono file $n of the late folder does not hold channel $n"
+done
+echo "PASSED: file and folder arguments, Ctrl+Tab both ways, a folder made after start"
