@@ -174,7 +174,8 @@ void CPolyToMonoDlg::AddSourceRow(int fileRow)
 {
     if (fileRow < 0 || fileRow >= m_listFile.GetItemCount()) return;
     const std::string name = m_listFile.GetItemBytes(fileRow);
-    AppendSource(name, SourcePath(m_szSrcFolder, name.c_str()), static_cast<uint16_t>(m_listFile.GetItemData(fileRow)));
+    AppendSource(name, SourcePath(m_szSrcFolder, name.c_str()), static_cast<uint16_t>(m_listFile.GetItemData(fileRow)),
+                 std::atoi(m_listFile.GetItemText(fileRow, kFileColumnChannels).c_str()));
 }
 
 void CPolyToMonoDlg::AddSourceFile(const std::string& path)
@@ -183,11 +184,11 @@ void CPolyToMonoDlg::AddSourceFile(const std::string& path)
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const WaveListRow row = ScanWaveFile(folder.c_str(), name.c_str());
-    AppendSource(name, path, row.channelMask);
+    AppendSource(name, path, row.channelMask, row.channels);
     EnableConvertIfSources();
 }
 
-void CPolyToMonoDlg::AppendSource(const std::string& name, const std::string& path, uint16_t mask)
+void CPolyToMonoDlg::AppendSource(const std::string& name, const std::string& path, uint16_t mask, int channels)
 {
     const int count = m_listSource.GetItemCount();
     for (int row = 0; row < count; ++row) {
@@ -200,7 +201,7 @@ void CPolyToMonoDlg::AppendSource(const std::string& name, const std::string& pa
     m_listSource.SetItemText(item, kColumnPath, path.c_str());
 
     m_pCur = new ChannelSelection{mask, mask, m_pTail, nullptr, name, path};
-    m_pCur->channels = std::atoi(m_listFile.GetItemText(fileRow, kFileColumnChannels).c_str());
+    m_pCur->channels = channels;
     if (m_pTail != nullptr) {
         m_pTail->next = m_pCur;
     } else {

@@ -73,7 +73,7 @@ private:
     void OnItemChangedListSource(NMHDR* header, LRESULT* result);
     void OnDropFilesListSource(NMHDR* header, LRESULT* result);
     // A Source File row and its record, unless a row has the path already.
-    void AppendSource(const std::string& name, const std::string& path, uint16_t mask);
+    void AppendSource(const std::string& name, const std::string& path, uint16_t mask, int channels);
 
     ChannelSelection* RecordOf(int sourceRow) const;
     void FreeRecords();
