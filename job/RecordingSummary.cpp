@@ -3,10 +3,14 @@
 
 std::string RecordingSummary(const RecordingInfo& info)
 {
+    // A timecode means little without its frame rate; 25 frames stand where the iXML gives none.
+    const std::string timecode =
+        info.timecode.empty() ? ""
+                              : info.timecode + " at " + (info.timecodeRateText.empty() ? "25" : info.timecodeRateText);
     const struct {
         const char* label;
         const std::string& value;
-    } lines[] = {{"Scene", info.scene}, {"Take", info.take}, {"Tape", info.tape}, {"Timecode", info.timecode}};
+    } lines[] = {{"Scene", info.scene}, {"Take", info.take}, {"Tape", info.tape}, {"Timecode", timecode}};
     std::string summary;
     for (const auto& line : lines) {
         if (line.value.empty()) {

@@ -5,8 +5,8 @@
 
 #include "job/RecordingInfo.h"
 
-// "Scene: …", "Take: …", "Tape: …" and "Timecode: HH:MM:SS:FF", one a line, each only where the
-// file gives it; "" when it gives none.
+// "Scene: …", "Take: …", "Tape: …" and "Timecode: HH:MM:SS:FF at RATE" (the iXML's TIMECODE_RATE,
+// else 25), one a line, each only where the file gives it; "" when it gives none.
 std::string RecordingSummary(const RecordingInfo& info);
 
 // A File List row's tooltip: the file's whole name (the column cuts long ones), the summary's

@@ -66,10 +66,10 @@ protected:
 TEST_F(PolyPageToolTips, FileListRowsNameSceneTakeTapeAndTimecode)
 {
     EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow("ixml.wav")),
-              "ixml.wav\nScene: 12A\nTake: 3\nTape: T07\nTimecode: 10:00:05:12");
+              "ixml.wav\nScene: 12A\nTake: 3\nTape: T07\nTimecode: 10:00:05:12 at 25/1");
     // Without an iXML the description's lines stand in, and the timecode runs at 25 frames.
     EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow("bext.wav")),
-              "bext.wav\nScene: 41B\nTake: 2\nTimecode: 00:00:00:00");
+              "bext.wav\nScene: 41B\nTake: 2\nTimecode: 00:00:00:00 at 25");
     EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow("plain.wav")), "plain.wav");
 }
 
@@ -136,7 +136,7 @@ TEST_F(PolyPageToolTips, TheBoxesOfASurroundFileNameItsTracksByFunction)
     if (!std::filesystem::exists(real)) GTEST_SKIP() << "no real recordings at " << TM_REAL_FIXTURES;
     std::filesystem::copy_file(real, folder + "/" + name);
     page.ShowFolder(folder.c_str());
-    EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow(name)), name + "\nTimecode: 01:00:00:00");
+    EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow(name)), name + "\nTimecode: 01:00:00:00 at 25");
 
     AddFiles({name});
     ui::test::ClickListRow(page.m_listSource, 0);
