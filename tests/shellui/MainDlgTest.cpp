@@ -323,6 +323,20 @@ TEST_F(MainDlgTest, SelectingAFolderShowsTheSubfoldersMadeSinceItWasListed)
     });
 }
 
+// A Desktop named on another system: the tree opens down to it under its bytes and the page lists it.
+TEST_F(MainDlgTest, ADesktopWhoseNameIsNotUtf8IsSelectedAndListed)
+{
+    const std::string latin = folder.MakeFolder("Bureau\xE9");
+    WriteWave(latin + "/prise\xE9.wav", 2);
+    ::setenv("XDG_DESKTOP_DIR", latin.c_str(), 1);
+    RunWindow([&] {
+        EXPECT_EQ(SelectedPath(), latin);
+        EXPECT_EQ(dialog.m_tree.GetFirstVisibleItem(), dialog.m_tree.GetSelectedItem());
+        EXPECT_EQ(dialog.m_polyToMonoPage.m_listFile.GetItemCount(), 1);
+        EXPECT_EQ(dialog.m_polyToMonoPage.m_listFile.GetItemBytes(0), "prise\xE9.wav");
+    });
+}
+
 // trackmason FOLDER opens the tree there; trackmason FILE... shows the first file's folder and
 // puts the files in the Source File list.
 TEST_F(MainDlgTest, FileAndFolderArgumentsChooseTheStartFolderAndTheSources)
