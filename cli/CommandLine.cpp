@@ -53,8 +53,10 @@ const char* UsageText()
     return "Usage:\n"
            "  trackmason-cli split [--channels N,N,...] [--name TEMPLATE] [--keep-going] [--overwrite] [--sync]\n"
            "                       [--quiet] --out DIR FILE...\n"
-           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--sync] [--quiet] --out DIR FOLDER STEM\n"
-           "  trackmason-cli merge [--layout 1|2|3] [--overwrite] [--sync] [--quiet] --out DIR --stem NAME FILE...\n"
+           "  trackmason-cli merge [--layout 1|2|3] [--keep-all-chunks] [--overwrite] [--sync] [--quiet]\n"
+           "                       --out DIR FOLDER STEM\n"
+           "  trackmason-cli merge [--layout 1|2|3] [--keep-all-chunks] [--overwrite] [--sync] [--quiet]\n"
+           "                       --out DIR --stem NAME FILE...\n"
            "  trackmason-cli list FOLDER\n"
            "  trackmason-cli sets FOLDER\n"
            "  trackmason-cli info [--json] FILE...\n"
@@ -69,6 +71,8 @@ const char* UsageText()
            "merge  writes DIR/<STEM>.wav in layout \"VD-BWF 1\", \"2\" or \"3\" from the set STEM of FOLDER,\n"
            "       named <STEM>_<n> (any width, zero-padded or not), <STEM>_Tr<n>, or _1 .. _9 then\n"
            "       _A (10), _B (11), ...; or, with --stem NAME, from the FILEs as channels 1, 2, ...\n"
+           "       It names the lead file's chunks behind its samples that it leaves out;\n"
+           "       --keep-all-chunks carries them too.\n"
            "list   prints the wave files of FOLDER: name, CH, BIT, FS, Size and the channel mask.\n"
            "sets   prints the mono sets of FOLDER: stem and present channel numbers; on standard\n"
            "       error, the files it skipped and the names that conflict, with the reason.\n"
@@ -129,6 +133,8 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             parsed.quiet = true;
         } else if (word == "--sync") {
             parsed.sync = true;
+        } else if (word == "--keep-all-chunks" && parsed.verb == CliVerb::Merge) {
+            parsed.keepAllChunks = true;
         } else if (word == "--out") {
             parsed.outFolder = argv[++i];
         } else if (word == "--channels" && parsed.verb == CliVerb::Split) {

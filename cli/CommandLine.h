@@ -15,6 +15,7 @@ struct CliCommand {
     bool quiet = false;
     bool sync = false;  // split, merge: each output reaches the device before its rename
     bool json = false;  // info --json
+    bool keepAllChunks = false;  // merge --keep-all-chunks
     std::string outFolder;  // --out
     std::string stem;  // merge --stem: the inputs are the channel files, in place order
     std::string nameTemplate = "{stem}_{n}";  // split --name

@@ -314,6 +314,7 @@ int RunMergeCommand(const CliCommand& command)
     request.hasStem = true;
     request.layout = command.layout;
     request.sync = command.sync;
+    request.keepAllChunks = command.keepAllChunks;
     platform::FolderDescriptor setFolder;
     if (listed) {
         request.channels = ChannelFilesOfList(command.inputs);

@@ -390,6 +390,17 @@ std::string set_text::OnePlaceTwice(int place)
     return "two files name channel " + std::to_string(place);
 }
 
+std::string merge_text::ChunksNotCarried(const std::vector<std::string>& ids)
+{
+    std::string list;
+    for (const std::string& id : ids) {
+        list += (list.empty() ? "" : " ") + id;
+    }
+    return "These chunks behind the samples were not carried into the merged file: " + list +
+           ". The merge carries the chunks of other kinds that stand ahead of the samples; "
+           "merge --keep-all-chunks carries these too.";
+}
+
 namespace info_text {
 
 std::string CutHeader(int64_t position)

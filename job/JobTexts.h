@@ -156,6 +156,8 @@ std::string ChannelsNotMerged(const std::vector<std::string>& names);
 std::string PlaceOutOfRange(int place);
 // A set whose frames a fmt chunk cannot describe.
 std::string FrameTooWide(uint16_t channels, uint64_t frameBytes);
+// The IDs of the lead's chunks behind its samples that the merge left out.
+std::string ChunksNotCarried(const std::vector<std::string>& ids);
 }  // namespace merge_text
 
 // Why a file of a folder is no member of a recorder set.

@@ -1,6 +1,8 @@
 // Writes the chunks of a merged file in the order of its layout, copying the lead's or generating them.
 #include "monotopoly/MergeChunks.h"
 
+#include <cstring>
+
 #include "job/ChunkCopy.h"
 #include "job/CodingHistoryRewrite.h"
 #include "job/Md5Chunk.h"
@@ -112,7 +114,7 @@ int64_t SampleStartOffset(int layout)
     return layout == 3 ? 4096 : 32768;
 }
 
-void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cancel)
+void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cancel, bool keepAll)
 {
     const int mask = lead.GetChunkMask();
     chunks->bext = FindKind(lead, mask, CK_BEXT);
@@ -121,15 +123,35 @@ void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cance
     chunks->list = FindKind(lead, mask, CK_LIST);
     chunks->ixml = FindKind(lead, mask, CK_IXML);
     chunks->foreign.clear();
-    const int count = lead.ScanForeignChunks(cancel);
-    chunks->foreign.reserve(static_cast<std::size_t>(count));
+    chunks->notCarried.clear();
+    std::vector<ForeignChunk> filtered;
+    const int count = lead.ScanForeignChunks(cancel, &filtered);
+    std::vector<ForeignChunk> found;
+    found.reserve(static_cast<std::size_t>(count) + filtered.size());
     for (int index = 0; index < count; ++index) {
+        ForeignChunk entry;
+        if (lead.GetForeignChunk(index, entry.id, &entry.size) &&
+            lead.GetForeignChunkPosition(index, &entry.position)) {
+            found.push_back(entry);
+        }
+    }
+    // The filtered ones all lie behind the samples, so file order stays.
+    if (keepAll) {
+        found.insert(found.end(), filtered.begin(), filtered.end());
+    }
+    for (const ForeignChunk& entry : found) {
         CarriedChunk chunk;
-        if (lead.GetForeignChunk(index, chunk.id, &chunk.size) &&
-            lead.GetForeignChunkPosition(index, &chunk.position) && !LiesInside(chunk, chunks->list)) {
+        std::memcpy(chunk.id, entry.id, 4);
+        chunk.position = entry.position;
+        if (!LiesInside(chunk, chunks->list)) {
             // Copies are cut at the end of the lead, so the planned size is too.
-            chunk.size = HeldChunkSize(lead, chunk.position, chunk.size);
+            chunk.size = HeldChunkSize(lead, chunk.position, entry.size);
             chunks->foreign.push_back(chunk);
+        }
+    }
+    if (!keepAll) {
+        for (const ForeignChunk& entry : filtered) {
+            chunks->notCarried.emplace_back(entry.id, 4);
         }
     }
 }

@@ -24,6 +24,7 @@ struct LeadChunks {
     std::string ixmlText;  // written in place of the lead's iXML when not empty
     int generatedTracks = 8;  // the merged channels: the track blocks of an iXML made without the lead's
     std::vector<CarriedChunk> foreign;  // in file order, each at its own position
+    std::vector<std::string> notCarried;  // IDs of the lead's chunks that the filter left behind
     int64_t md5Written = -1;  // where the copy of the lead's MD5 chunk landed in the output; -1: none
 };
 
@@ -41,7 +42,9 @@ int64_t SampleStartOffset(int layout);
 
 // Finds in the lead file what the merged file takes from it. A lead of many chunks takes a
 // while: a nonzero cancel flag ends the search early (the caller then stops).
-void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cancel);
+// Chunks of other kinds behind the lead's samples are left out where its cue points and lists lie
+// ahead of them (their IDs in notCarried), unless keepAll.
+void FindLeadChunks(CWaveFile& lead, LeadChunks* chunks, const CancelFlag* cancel, bool keepAll = false);
 
 // Bytes from the start of the file to the end of the chunks before the pad chunk, in a RIFF
 // file (an RF64 one has the ds64 chunk's kDs64ChunkBytes more).

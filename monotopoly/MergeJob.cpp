@@ -185,7 +185,7 @@ private:
         m_format.bytesPerSample = lead.bytesPerSample;
         const uint64_t dataBytes = m_set.DataBytes();
 
-        FindLeadChunks(m_set.Lead(), &m_chunks, m_cancel);
+        FindLeadChunks(m_set.Lead(), &m_chunks, m_cancel, m_request.keepAllChunks);
         if (m_cancel->load(std::memory_order_relaxed) != 0) {
             return Cancelled();
         }
@@ -245,6 +245,9 @@ private:
                                                     : std::vector<std::string>();
         if (!beyond.empty()) {
             warnings.push_back(FileMessage(m_outPath, merge_text::ChannelsNotMerged(beyond)));
+        }
+        if (!m_chunks.notCarried.empty()) {
+            warnings.push_back(FileMessage(m_set.LeadPath(), merge_text::ChunksNotCarried(m_chunks.notCarried)));
         }
         return {{JobResult::Completed, ""}, warnings};
     }

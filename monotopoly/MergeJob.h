@@ -25,6 +25,7 @@ struct MergeRequest {
     std::vector<MergeChannel> channels;
     int layout = 1;  // 1, 2 or 3: "VD-BWF 1" .. "VD-BWF 3"
     bool sync = false;  // the poly file reaches the device before it takes its name
+    bool keepAllChunks = false;  // also the lead's chunks of other kinds behind its samples
 };
 
 // Writes <outFolder>/<stem>.wav from request.channels, else from <srcFolder>/<stem>_<n>.wav.

@@ -1,5 +1,7 @@
 // The foreign chunk list: chunks of kinds we do not handle, found by one walk, each with its position.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "wave/ChunkWalk.h"
@@ -34,7 +36,7 @@ bool IsForeign(const ChunkHeader& header)
 
 }  // namespace
 
-int CWaveFile::ScanForeignChunks(const std::atomic<int32_t>* cancel)
+int CWaveFile::ScanForeignChunks(const std::atomic<int32_t>* cancel, std::vector<ForeignChunk>* filtered)
 {
     ClearForeignChunks();
     // Positions of the last "data", "cue " and "LIST" (of any form type) met; 0 when there is none.
@@ -65,7 +67,11 @@ int CWaveFile::ScanForeignChunks(const std::atomic<int32_t>* cancel)
     // Where cue points and lists all lie ahead of the samples, what follows the samples is
     // taken to belong to them and is not carried over; otherwise every chunk stays.
     if (cuePosition < dataPosition && listPosition < dataPosition) {
-        std::erase_if(m_foreignChunks, [&](const ForeignChunk& chunk) { return chunk.position > dataPosition; });
+        auto behind = [&](const ForeignChunk& chunk) { return chunk.position > dataPosition; };
+        if (filtered != nullptr) {
+            std::copy_if(m_foreignChunks.begin(), m_foreignChunks.end(), std::back_inserter(*filtered), behind);
+        }
+        std::erase_if(m_foreignChunks, behind);
     }
     return static_cast<int>(m_foreignChunks.size());
 }

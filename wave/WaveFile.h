@@ -149,7 +149,9 @@ public:
     // "adtl" among them), in file order, each with its own position.
     // A cancel flag, when given, ends the walk early once it is nonzero (the list then holds
     // what was found so far).
-    int ScanForeignChunks(const std::atomic<int32_t>* cancel = nullptr);
+    // filtered, when given, receives the chunks that the filter takes off the list (those behind
+    // the samples of a file whose cue points and lists all lie ahead of them), in file order.
+    int ScanForeignChunks(const std::atomic<int32_t>* cancel = nullptr, std::vector<ForeignChunk>* filtered = nullptr);
     int GetForeignChunk(int index, char id[4], uint32_t* size);
     // Position of the entry's ID in the file, so a chunk is copied from its own place.
     int GetForeignChunkPosition(int index, int64_t* position);

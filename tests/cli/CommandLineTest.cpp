@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{{"merge", "--layout", "4", "--out", "o", "f", "t"}, false},
                     ParseCase{{"merge", "--sync", "--out", "o", "f", "t"}, true},
                     ParseCase{{"split", "--sync", "--out", "o", "a.wav"}, true},
+                    ParseCase{{"merge", "--keep-all-chunks", "--out", "o", "f", "t"}, true},
+                    ParseCase{{"split", "--keep-all-chunks", "--out", "o", "a.wav"}, false},
                     ParseCase{{"list", "--sync", "f"}, false}, ParseCase{{"merge", "--out", "o", "f"}, false},
                     ParseCase{{"list", "f"}, true}, ParseCase{{"list"}, false},
                     ParseCase{{"list", "--quiet", "f"}, false}, ParseCase{{"sets", "f", "g"}, false},

@@ -77,7 +77,8 @@ std::vector<LyingCase> Cases()
                  .Chunk("tail", {4, 5, 6})
                  .NoPad();
          },
-         kClean, kClean},
+         // The merge leaves the chunk behind the lead's samples out, and says so.
+         kClean, Expected{JobResult::Completed, "not carried into the merged file: tail."}},
         {"ChunkPastTheRiffSize", Pcm16,
          [](const WaveFormat& f) {
              return WaveBuilder().Fmt(f).Chunk("JUNK", std::vector<uint8_t>(500)).DataFrames(300).RiffSize(100);

@@ -20,6 +20,7 @@ struct RealSetCase {
     int layout;
     const char* codingHistory;  // of an 858-byte bext, rewritten for the merged file
     const char* setIndex;  // the merged file's FILE_SET_INDEX: 1 in the style of the lead's
+    const char* notCarried;  // the lead's chunks behind its samples that the merge names; "" for none
 };
 
 class RealMonoSet : public MergeJobTest, public ::testing::WithParamInterface<RealSetCase> {};
@@ -47,7 +48,14 @@ TEST_P(RealMonoSet, MergesIntoAFileWhoseChannelsAreTheMonoFiles)
     request.layout = c.layout;
     const MergeRun run = RunRequest(request);
     ASSERT_EQ(run.outcome.result, JobResult::Completed) << run.outcome.message;
-    EXPECT_TRUE(run.reports.empty());
+    if (*c.notCarried == '\0') {
+        EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    } else {
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_NE(run.reports[0].find(std::string("not carried into the merged file: ") + c.notCarried + "."),
+                  std::string::npos)
+            << run.reports[0];
+    }
 
     const std::string merged = out + "/" + c.stem + ".wav";
     testsupport::SndfileAudio audio;
@@ -130,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Recorders, RealMonoSet,
                                                        "Sr001-2C-01",
                                                        1,
                                                        "PCM\r\n5channel\r24bit\r48kHz\r",
-                                                       "01"},
+                                                       "01",
+                                                       "iXTC"},
                                            // The track files' own names are no channel names; copied as F8_1 and F8_2.
                                            RealSetCase{"ZoomF8",
                                                        "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
@@ -138,14 +147,16 @@ INSTANTIATE_TEST_SUITE_P(Recorders, RealMonoSet,
                                                        "F8",
                                                        1,
                                                        "",
-                                                       "1"},
+                                                       "1",
+                                                       ""},
                                            RealSetCase{"ZoomF8InVdBwf3",
                                                        "wavinfo/zoom_F8/Scene_1_2AG-T001.TAKE",
                                                        {"Scene_1_2AG-T001_Tr1.WAV", "Scene_1_2AG-T001_Tr2.WAV"},
                                                        "F8",
                                                        3,
                                                        "",
-                                                       "1"}),
+                                                       "1",
+                                                       ""}),
                          CaseName());
 
 }  // namespace
