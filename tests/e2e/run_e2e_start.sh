@@ -3,7 +3,7 @@
 # folders from the command line, the pages switched with Ctrl+Tab and Ctrl+Shift+Tab, and a
 # folder made after start found by opening its parent in the tree, whose top row is the Desktop.
 # Each run is checked by the files its conversion writes.
-#   run_e2e_start.sh TRACKMASON TRACKMASON_CLI E2E_WAVE_TOOL
+#   run_e2e_start.sh TRACKMASON TRACKMASON_CLI E2E_WAVE_TOOL E2E_DRAG_SOURCE
 # Exits 77 (skipped) when xvfb-run or xdotool is missing. TM_E2E_SHOTS=DIR keeps screenshots
 # of both tabs there (needs imagemagick's import).
 set -euo pipefail
@@ -18,7 +18,7 @@ if [ "${1:-}" != "--inside" ]; then
   exec timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$@"
 fi
 shift
-app=$1 cli=$2 wavetool=$3
+app=$1 cli=$2 wavetool=$3 dragsource=$4
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/trackmason-e2e-XXXXXX")
 pid=""
@@ -149,6 +149,32 @@ late_done() { [ -f "$desktop/Stems/late/late_4.wav" ] && one_window; }
 wait_until 30 "the split of the folder made after start" late_done
 quit
 
+# 4. A drop of two files from another program's window on the Source File list: two rows, split.
+mkdir -p "$work/dropped" "$work/out4"
+cp "$desktop/Recordings/take.wav" "$work/dropped/first.wav"
+cp "$desktop/Recordings/take.wav" "$work/dropped/second.wav"
+start
+places
+"$dragsource" "$work/dropped/first.wav" "$work/dropped/second.wav" >"$work/drag.log" 2>&1 &
+dragpid=$!
+source_window() { timeout 5 xdotool search --onlyvisible --name '^drag source$' 2>/dev/null | grep -q .; }
+wait_until 20 "the drag source's window" source_window
+eval "$(timeout 5 xdotool getwindowgeometry --shell "$wid")"
+source_row=($((X + $(page_x 60))) $((Y + $(page_y 130))))
+timeout 5 xdotool mousemove --sync 60 40 mousedown 1
+sleep 0.3
+for step in 1 2 3 4 5 6; do timeout 5 xdotool mousemove --sync $((60 + (source_row[0] - 60) * step / 6)) $((40 + (source_row[1] - 40) * step / 6)); sleep 0.1; done
+sleep 0.3
+timeout 5 xdotool mouseup 1
+sleep 0.5
+kill "$dragpid" 2>/dev/null || true
+click "${out_edit[@]}"
+type_text "$work/out4"
+click "${convert[@]}"
+drop_done() { [ -f "$work/out4/first/first_4.wav" ] && [ -f "$work/out4/second/second_4.wav" ] && one_window; }
+wait_until 30 "the split of the two dropped files" drop_done
+quit
+
 for n in 1 2 3 4; do
   "$wavetool" same-channel "$desktop/Recordings/take.wav" "$n" "$work/out1/take/take_$n.wav" 1 ||
     fail "mono file $n of the file argument does not hold channel $n"
@@ -157,4 +183,4 @@ for n in 1 2 3 4; do
   "$wavetool" same-channel "$desktop/Recordings/take.wav" "$n" "$desktop/Stems/late/late_$n.wav" 1 ||
     fail "mono file $n of the late folder does not hold channel $n"
 done
-echo "PASSED: file and folder arguments, Ctrl+Tab both ways, a folder made after start"
+echo "PASSED: file and folder arguments, Ctrl+Tab both ways, a folder made after start, a drop of two files"
