@@ -43,7 +43,7 @@ std::vector<RecordingTrack> TracksOf(const RecordingInfo& info)
     std::vector<RecordingTrack> tracks;
     const int channels = info.channels < kMaxBextTracks ? info.channels : kMaxBextTracks;
     for (int n = 1; n <= channels; ++n) {
-        const std::string name = BextDescriptionValue(info.description, "sTRK" + std::to_string(n));
+        const std::string name = BextDescriptionField(info.description, "TRK" + std::to_string(n));
         if (!name.empty()) {
             tracks.push_back({n, -1, n, name, ""});
         }
@@ -205,6 +205,7 @@ std::string InfoJson(const std::string& path, const RecordingInfo& info)
     json += ",\"timeReference\":" + (info.hasTimeReference ? std::to_string(info.timeReference) : "null");
     json += ",\"timecode\":" + (info.timecode.empty() ? std::string("null") : JsonString(info.timecode));
     json += ",\"timecodeRate\":" + JsonString(info.timecodeRateText.empty() ? "25" : info.timecodeRateText);
+    json += std::string(",\"dropFrame\":") + (IsDropFrame(info.timecodeRate) ? "true" : "false");
     json += ",\"scene\":" + JsonString(info.scene);
     json += ",\"take\":" + JsonString(info.take);
     json += ",\"tape\":" + JsonString(info.tape);

@@ -106,7 +106,7 @@ void FillFromDescription(RecordingInfo* info)
     } fields[] = {{&info->scene, "SCENE"}, {&info->take, "TAKE"}, {&info->tape, "TAPE"}, {&info->note, "NOTE"}};
     for (const auto& field : fields) {
         if (field.field->empty()) {
-            *field.field = BextDescriptionValue(info->description, std::string("s") + field.key);
+            *field.field = BextDescriptionField(info->description, field.key);
         }
     }
 }
@@ -212,7 +212,7 @@ std::string PolyTrackName(const RecordingInfo& info, int channel)
             return TrackLabel(track);
         }
     }
-    return BextDescriptionValue(info.description, "sTRK" + std::to_string(channel));
+    return BextDescriptionField(info.description, "TRK" + std::to_string(channel));
 }
 
 std::string MonoTrackName(const RecordingInfo& info, int channel)

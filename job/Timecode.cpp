@@ -73,6 +73,15 @@ bool ParseTimecodeRate(std::string_view rateText, std::string_view flagText, Tim
     return true;
 }
 
+bool IsDropFrame(const TimecodeRate& rate)
+{
+    if (!rate.dropFrame || rate.denominator != 1001) {
+        return false;
+    }
+    const uint64_t nominal = (uint64_t{rate.numerator} + rate.denominator - 1) / rate.denominator;
+    return nominal % 30 == 0;
+}
+
 std::string FormatTimecode(uint64_t samplesSinceMidnight, uint32_t sampleRate, const TimecodeRate& rate)
 {
     if (sampleRate == 0 || rate.denominator == 0 || rate.numerator == 0) {
@@ -86,7 +95,7 @@ std::string FormatTimecode(uint64_t samplesSinceMidnight, uint32_t sampleRate, c
     const uint64_t nominal = (uint64_t{rate.numerator} + rate.denominator - 1) / rate.denominator;
     // Drop frame (29.97 and 59.94) leaves out the first 2 (or 4) frame numbers of every minute
     // but each tenth, so that the numbers keep pace with the clock.
-    if (rate.dropFrame && rate.denominator == 1001 && nominal % 30 == 0) {
+    if (IsDropFrame(rate)) {
         const uint64_t dropped = nominal / 15;
         const uint64_t perTenMinutes = nominal * 600 - dropped * 9;
         const uint64_t perMinute = nominal * 60 - dropped;
@@ -96,8 +105,9 @@ std::string FormatTimecode(uint64_t samplesSinceMidnight, uint32_t sampleRate, c
     }
     const uint64_t totalSeconds = frames / nominal;
     char text[32];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u:%02u", static_cast<unsigned>(totalSeconds / 3600 % 24),
-                  static_cast<unsigned>(totalSeconds / 60 % 60), static_cast<unsigned>(totalSeconds % 60),
-                  static_cast<unsigned>(frames % nominal));
+    // Drop-frame numbers are written with ';' before the frames, so a reader knows how they count.
+    std::snprintf(text, sizeof text, IsDropFrame(rate) ? "%02u:%02u:%02u;%02u" : "%02u:%02u:%02u:%02u",
+                  static_cast<unsigned>(totalSeconds / 3600 % 24), static_cast<unsigned>(totalSeconds / 60 % 60),
+                  static_cast<unsigned>(totalSeconds % 60), static_cast<unsigned>(frames % nominal));
     return text;
 }

@@ -15,7 +15,10 @@ struct TimecodeRate {
 // drop frame). false, with rate untouched, when the rate text is no positive rate.
 bool ParseTimecodeRate(std::string_view rateText, std::string_view flagText, TimecodeRate* rate);
 
-// HH:MM:SS:FF of the frame that holds sample samplesSinceMidnight at sampleRate: frames counted
-// at the real rate (23.976 counts 24 frames a timecode second), drop-frame numbers skipped where
-// the flag says so, hours past 23 wrapped. "" for a sample rate of 0.
+// True for the rates that count in drop frame: 30000/1001 and its multiples with TIMECODE_FLAG DF.
+bool IsDropFrame(const TimecodeRate& rate);
+
+// HH:MM:SS:FF (HH:MM:SS;FF in drop frame) of the frame that holds sample samplesSinceMidnight at sampleRate: frames
+// counted at the real rate (23.976 counts 24 frames a timecode second), drop-frame numbers skipped where the flag says
+// so, hours past 23 wrapped. "" for a sample rate of 0.
 std::string FormatTimecode(uint64_t samplesSinceMidnight, uint32_t sampleRate, const TimecodeRate& rate);

@@ -93,6 +93,32 @@ TEST(InfoCommand, PrintsFormatTimecodeNamesAndChunks)
     EXPECT_NE(json.out.find("\"name\":\"LAV \\\"1\\\"\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"timecode\":\"01:01:01:00\""), std::string::npos) << json.out;
     EXPECT_EQ(json.out.find('\n'), json.out.size() - 1) << "one line per file";
+    EXPECT_NE(json.out.find("\"timecodeRate\":\"25\",\"dropFrame\":false"), std::string::npos) << json.out;
+}
+
+// Drop frame is written with ';' before the frames and said in the JSON; the description's keys
+// count bare or behind any one lower-case letter.
+TEST(InfoCommand, DropFrameAndUnprefixedDescriptionKeys)
+{
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("take.wav");
+    const std::string ixml = "<BWFXML><SPEED><TIMECODE_RATE>30000/1001</TIMECODE_RATE>"
+                             "<TIMECODE_FLAG>DF</TIMECODE_FLAG></SPEED></BWFXML>";
+    WaveBuilder wave;
+    wave.Chunk("bext", testsupport::BextBody("SCENE=7\r\ngTAKE=2\r\nfTRK1=BOOM\r\n", 2882880))
+        .Chunk("iXML", BytesOf(ixml))
+        .Fmt(WaveFormat::Pcm(1, 24, 48000))
+        .DataFrames(100);
+    ASSERT_TRUE(wave.WriteTo(path));
+    const InfoRun text = RunInfo("'" + path + "'");
+    for (const std::string line :
+         {"start timecode: 00:01:00;02 at 30000/1001\n", "scene: 7\n", "take: 2\n", "track 1: BOOM\n"}) {
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << " in\n" << text.out;
+    }
+    const InfoRun json = RunInfo("--json '" + path + "'");
+    EXPECT_NE(json.out.find("\"timecode\":\"00:01:00;02\",\"timecodeRate\":\"30000/1001\",\"dropFrame\":true"),
+              std::string::npos)
+        << json.out;
 }
 
 // What the split converts with a warning gets the warning and status 0; what it cannot open, status 1.

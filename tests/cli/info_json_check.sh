@@ -19,7 +19,7 @@ by_name = {o["file"].split("/wavinfo/")[-1]: o for o in objects}
 sd = by_name["sounddevices/A101_3.WAV"]
 assert (sd["channels"], sd["sampleRate"], sd["scene"], sd["take"]) == (2, 48000, "A101", "3"), sd
 assert [t["name"] for t in sd["tracks"]] == ["MKH516 A", "Boom"], sd["tracks"]
-assert sd["timecode"] == "12:40:14:00" and sd["timecodeRate"] == "24000/1001", sd
+assert sd["timecode"] == "12:40:14:00" and sd["timecodeRate"] == "24000/1001" and sd["dropFrame"] is False, sd
 f8 = by_name["zoom_F8/Scene_1_2AG-T001.TAKE/Scene_1_2AG-T001_TrL_R.WAV"]
 assert [(t["name"], t["interleaveIndex"]) for t in f8["tracks"]] == [("Mix-L", 1), ("Mix-R", 2)], f8
 assert f8["tape"] == "WINFO" and f8["note"] == "Test 01 wavinfo", f8

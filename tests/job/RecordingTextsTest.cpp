@@ -41,8 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TimecodeCase{"Thirty", 44100, 44100, "30", "", "00:00:01:00"},
                     // 29.97 drop frame, 1601.6 samples a frame at 48 kHz: frame 1800 is 00:01:00;02,
                     // frame 17982 is 00:10:00;00.
-                    TimecodeCase{"DropFrameMinute", 2882880, 48000, "30000/1001", "DF", "00:01:00:02"},
-                    TimecodeCase{"DropFrameTenMinutes", 28799972, 48000, "30000/1001", "DF", "00:10:00:00"},
+                    TimecodeCase{"DropFrameMinute", 2882880, 48000, "30000/1001", "DF", "00:01:00;02"},
+                    TimecodeCase{"DropFrameTenMinutes", 28799972, 48000, "30000/1001", "DF", "00:10:00;00"},
+                    TimecodeCase{"DropFrameSixty", 28799972, 48000, "60000/1001", "DF", "00:10:00;00"},
+                    // A DF flag on a rate that does not drop frames counts, and is written, as non-drop.
+                    TimecodeCase{"DropFlagOnTwentyFive", 48000, 48000, "25/1", "DF", "00:00:01:00"},
                     TimecodeCase{"NonDropSameFrame", 28799972, 48000, "30000/1001", "NDF", "00:09:59:12"},
                     TimecodeCase{"HoursWrap", uint64_t{25} * 3600 * 48000, 48000, "25/1", "", "01:00:00:00"}),
     [](const testing::TestParamInfo<TimecodeCase>& test) { return std::string(test.param.name); });
@@ -70,5 +73,32 @@ TEST(BextDescription, FindsKeyedLines)
     EXPECT_EQ(BextDescriptionValue(description, "sTAKE"), "") << "nothing after the first NUL";
     EXPECT_EQ(BextDescriptionValue(description, "SCENE"), "");
 }
+
+struct FieldCase {
+    const char* name;
+    const char* line;
+    const char* field;
+    const char* value;  // "" when the line is not that field
+};
+
+class BextFields : public testing::TestWithParam<FieldCase> {};
+
+// Recorders write the keys bare or behind one lower-case letter of their own.
+TEST_P(BextFields, TakeKeysBareOrBehindOneLowerCaseLetter)
+{
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(BextDescriptionField(std::string("zNOTE=first\r\n") + c.line + "\r\n", c.field), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BextFields,
+                         testing::Values(FieldCase{"Bare", "SCENE=12A", "SCENE", "12A"},
+                                         FieldCase{"SoundDevices", "sSCENE=12A", "SCENE", "12A"},
+                                         FieldCase{"OtherLetter", "gSCENE=12A", "SCENE", "12A"},
+                                         FieldCase{"OwnTracks", "fTRK1=BOOM", "TRK1", "BOOM"},
+                                         FieldCase{"UpperCasePrefix", "XSCENE=12A", "SCENE", ""},
+                                         FieldCase{"TwoLetters", "abSCENE=12A", "SCENE", ""},
+                                         FieldCase{"LongerKey", "sTRK10=X", "TRK1", ""},
+                                         FieldCase{"FirstLineWins", "sNOTE=second", "NOTE", "first"}),
+                         [](const testing::TestParamInfo<FieldCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
