@@ -110,20 +110,19 @@ public:
     }
 
     // The file came out past what a RIFF size can describe although its planned size fitted:
-    // chunks copied longer than they stand in the source (pad bytes that the source leaves out,
-    // an edited iXML). Nothing was kept; the channel is to be written again in the large form.
+    // the source changed between the plan and the copy. Nothing was kept; the channel is to be
+    // written again in the large form.
     bool PassedRiffLimit() const { return m_passedRiffLimit; }
 
     MonoFileResult Run(int channelIndex, IProgressBar* progress, CancelFlag* cancel, std::string* message)
     {
-        ChooseForm();
         if (!m_output.Create(m_target.folder, m_target.name, m_target.path, &m_mono, m_target.sync, message)) {
             return MonoFileResult::Failed;
         }
         m_channel = channelIndex + 1;
         FindSourceBext();
         m_cancel = cancel;
-        if (!CopyHeader() || !WritePadAndDataHeader()) {
+        if (!ChooseForm() || !CopyHeader() || !WritePadAndDataHeader()) {
             return Abandon(Cancelled() ? MonoFileResult::Cancelled : MonoFileResult::Failed, message);
         }
         const MonoFileResult samples = CopySamples(channelIndex, progress);
@@ -143,26 +142,88 @@ private:
     bool SourceIsLarge() const { return m_format.form == WaveForm::Rf64 || m_format.form == WaveForm::Bw64; }
 
     // A mono file that a RIFF size can describe stays RIFF; a larger one is written as RF64, or
-    // as BW64 when its source is one. Decided before anything is created.
-    void ChooseForm()
+    // as BW64 when its source is one. Decided before the first byte is written, by the size that
+    // a dry run of the same steps gives the RIFF form: pad bytes that the source leaves out and
+    // edited chunks count as the copy will write them. false when the source could not be read
+    // or the user stopped.
+    bool ChooseForm()
     {
+        m_form = WaveForm::Riff;
+        if (!m_large) {
+            m_dryRun = true;
+            const bool planned = PlanFile();
+            m_dryRun = false;
+            if (!planned || m_source.HasReadError()) {
+                return false;
+            }
+        }
+        const bool large = m_large || static_cast<uint64_t>(m_plannedEnd) > kLargestRiffFileSize;
+        m_form = !large ? WaveForm::Riff : m_format.form == WaveForm::Bw64 ? WaveForm::Bw64 : WaveForm::Rf64;
+        return true;
+    }
+
+    // Leaves in m_plannedEnd the size of the RIFF form of the mono file.
+    bool PlanFile()
+    {
+        m_plannedEnd = kRiffHeaderSize;
+        if (!CopyChunks(kRiffHeaderSize, m_format.dataPosition)) {
+            return false;
+        }
+        const int64_t pad = PadSizeAfter(m_plannedEnd);
+        m_plannedEnd += (pad >= 0 ? kChunkHeaderSize + pad : 0) + kChunkHeaderSize;
         const uint32_t frameSize = FrameSize();
         const uint64_t frames = (m_format.dataBytes + frameSize - 1) / frameSize;
         const uint64_t sampleBytes = frames * m_format.bytesPerSample;
-        // The RIFF mono header is the source's without its ds64 chunk.
-        const int64_t sourceDs64 = SourceIsLarge() ? kDs64ChunkBytes : 0;
-        const auto headerLength = static_cast<uint64_t>(m_format.dataStart - sourceDs64);
-        const uint64_t firstSample = headerLength <= kPadRoomLimit ? kFirstSampleOffset : headerLength;
-        uint64_t trailing = 0;
-        if (!m_format.truncated && !m_format.runsToEnd) {
-            const auto sourceEnd = static_cast<uint64_t>(m_source.GetSize64());
-            const uint64_t dataEnd = static_cast<uint64_t>(m_format.dataStart) + m_format.dataSize;
-            trailing = sourceEnd > dataEnd ? sourceEnd - dataEnd : 0;
+        m_plannedEnd += static_cast<int64_t>(sampleBytes + BlockFillFor(sampleBytes, m_format.bytesPerSample));
+        return CopyTrailingChunks();
+    }
+
+    // Where the next byte of the mono file goes, in the file or in the dry run.
+    int64_t MonoEnd() { return m_dryRun ? m_plannedEnd : m_mono.Tell(); }
+
+    // Appends bytes to the mono file, or counts them in the dry run.
+    bool Put(const void* bytes, uint32_t count)
+    {
+        if (m_dryRun) {
+            m_plannedEnd += count;
+            return true;
         }
-        const bool large = m_large ||
-                           firstSample + sampleBytes + BlockFillFor(sampleBytes, m_format.bytesPerSample) + trailing >
-                               kLargestRiffFileSize;
-        m_form = !large ? WaveForm::Riff : m_format.form == WaveForm::Bw64 ? WaveForm::Bw64 : WaveForm::Rf64;
+        return m_mono.Write(bytes, count) == count;
+    }
+
+    bool PutPadByte()
+    {
+        if (m_dryRun) {
+            ++m_plannedEnd;
+            return true;
+        }
+        return m_mono.WriteZeros(1) == 1;
+    }
+
+    bool PutBodyChunk(const char* id, const std::string& body)
+    {
+        if (m_dryRun) {
+            m_plannedEnd += static_cast<int64_t>(TextChunkBytes(body));
+            return true;
+        }
+        return WriteBodyChunk(m_mono, id, body) != 0;
+    }
+
+    // The chunk at position as CopyChunkAt copies it: cut at the end of the source, padded.
+    bool PutChunkAt(int64_t position, uint32_t size)
+    {
+        if (m_dryRun) {
+            const uint32_t held = HeldChunkSize(m_source, position, size);
+            m_plannedEnd += kChunkHeaderSize + held + (held & 1u);
+            return true;
+        }
+        if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
+            if (!m_mono.HasWriteError()) {
+                m_failure = ReadFailure(position);
+            }
+            return false;
+        }
+        return true;
     }
 
     bool MonoIsLarge() const { return m_form != WaveForm::Riff; }
@@ -185,6 +246,9 @@ private:
     // notes where the fmt and bext chunks land.
     void NoteCopy(int64_t position, int64_t length)
     {
+        if (m_dryRun) {
+            return;
+        }
         const int64_t shift = m_mono.Tell() - position;
         if (m_format.fmtPosition >= position && m_format.fmtPosition < position + length) {
             m_monoFmtPosition = m_format.fmtPosition + shift;
@@ -198,6 +262,10 @@ private:
     // read failure when the source delivered no more than was stored, else a write failure.
     bool CopyRange(int64_t position, uint64_t count)
     {
+        if (m_dryRun) {
+            m_plannedEnd += static_cast<int64_t>(count);
+            return true;
+        }
         if (m_source.Seek(position, platform::kSeekBegin) != position) {
             m_failure = ReadFailure(position);
             return false;
@@ -236,11 +304,18 @@ private:
 
     // The mono header can be a pad byte or two longer than the source's, so the room for the
     // pad chunk is measured in the mono file.
+    // The pad chunk's body after a header that ends at headerEnd; -1 where no pad chunk fits.
+    static int64_t PadSizeAfter(int64_t headerEnd)
+    {
+        const int64_t headerLength = headerEnd + kChunkHeaderSize;
+        return headerLength <= kPadRoomLimit ? kPadRoomLimit - headerLength : -1;
+    }
+
     bool WritePadAndDataHeader()
     {
-        const int64_t headerLength = m_mono.Tell() + kChunkHeaderSize;
-        if (headerLength <= kPadRoomLimit) {
-            const auto padSize = static_cast<uint32_t>(kPadRoomLimit - headerLength);
+        const int64_t pad = PadSizeAfter(m_mono.Tell());
+        if (pad >= 0) {
+            const auto padSize = static_cast<uint32_t>(pad);
             if (!m_mono.WriteChunkHeader(CK_PAD, padSize) || m_mono.WriteZeros(padSize) != padSize) {
                 return false;
             }
@@ -397,25 +472,21 @@ private:
                 return CopyRange(position, static_cast<uint64_t>(end - position));
             }
             NoteCopy(position, length);
-            if (IsChunkId(id, kMd5ChunkId) && size == kMd5ChunkSize) {
+            if (!m_dryRun && IsChunkId(id, kMd5ChunkId) && size == kMd5ChunkSize) {
                 m_monoMd5Position = m_mono.Tell();
             }
             std::string edited;
             if (EditedChunk(id, position, &edited)) {
-                if (!WriteBodyChunk(m_mono, id, edited)) {
+                if (!PutBodyChunk(id, edited)) {
                     return false;
                 }
             } else if (const uint32_t shorter = FillerShortening(id, position, size, end); shorter != 0) {
                 WriteLE32(header + 4, size - shorter);
-                if (m_mono.Write(header, kChunkHeaderSize) != kChunkHeaderSize ||
-                    !CopyRange(position + kChunkHeaderSize, size - shorter) ||
-                    ((size & 1u) != 0 && m_mono.WriteZeros(1) != 1)) {
+                if (!Put(header, kChunkHeaderSize) || !CopyRange(position + kChunkHeaderSize, size - shorter) ||
+                    ((size & 1u) != 0 && !PutPadByte())) {
                     return false;
                 }
-            } else if (!CopyChunkAt(m_source, position, m_mono, m_in)) {
-                if (!m_mono.HasWriteError()) {
-                    m_failure = ReadFailure(position);
-                }
+            } else if (!PutChunkAt(position, size)) {
                 return false;
             }
             position = m_source.ChunkEnd(position, size);
@@ -428,7 +499,7 @@ private:
     // (an edited iXML). The bytes to take off the filler chunk at position, 0 to copy it whole.
     uint32_t FillerShortening(const char* id, int64_t position, uint32_t size, int64_t end)
     {
-        const int64_t grown = m_mono.Tell() - position;
+        const int64_t grown = MonoEnd() - position;
         const bool filler = IsChunkId(id, chunk_id::kPad) || IsChunkId(id, chunk_id::kPadUpper) ||
                             IsChunkId(id, "JUNK") || IsChunkId(id, "junk") || IsChunkId(id, "FLLR");
         if (!filler || grown <= 0 || grown % 2 != 0 || grown > size || end != m_format.dataPosition ||
@@ -443,8 +514,8 @@ private:
     {
         NoteCopy(position, kChunkHeaderSize + static_cast<int64_t>(size));
         WriteLE32(header + 4, static_cast<uint32_t>(size));
-        return m_mono.Write(header, kChunkHeaderSize) == kChunkHeaderSize &&
-               CopyRange(position + kChunkHeaderSize, size) && ((size & 1u) == 0 || m_mono.WriteZeros(1) == 1);
+        return Put(header, kChunkHeaderSize) && CopyRange(position + kChunkHeaderSize, size) &&
+               ((size & 1u) == 0 || PutPadByte());
     }
 
     // The source's iXML with only this channel's track in its track list and the mono file's own
@@ -581,6 +652,8 @@ private:
     std::string m_failure;  // a reason that a step found; empty when a write to the mono file failed
     platform::CMappedFile& m_samples;
     bool m_large;  // written in the large form whatever its planned size
+    bool m_dryRun = false;  // the chunk steps count the bytes they would write instead of writing
+    int64_t m_plannedEnd = 0;  // the dry run's end of the mono file
     bool m_passedRiffLimit = false;
     uint8_t m_in[kBlockSize];
 };
@@ -598,7 +671,8 @@ MonoFileResult WriteMonoFile(CWaveFile& source, const char* sourcePath, const So
             return result;
         }
     }
-    // The file was removed; the channel is written again, as RF64 (or BW64) from the start.
+    // The source changed under the plan; the file was removed and the channel is written again,
+    // as RF64 (or BW64) from the start.
     message->clear();
     CMonoFileWriter large(source, sourcePath, format, samples, mono, target, true);
     return large.Run(channelIndex, progress, cancel, message);

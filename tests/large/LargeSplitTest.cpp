@@ -3,9 +3,13 @@
 // and at the end, which are compared through libsndfile.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/SystemCalls.h"
 
 #include "tests/large/SparseWave.h"
 #include "tests/polytomono/SplitJobHarness.h"
@@ -52,6 +56,33 @@ void ExpectWindows(const std::string& monoPath, const WaveFormat& format, uint16
         EXPECT_EQ(mono.channelBytes[0], largetest::ChannelWindow(format, first, kWindowFrames, channel));
     }
 }
+
+// Counts the bytes that the file layer writes while it lives.
+class WrittenBytes {
+public:
+    WrittenBytes()
+    {
+        s_count = 0;
+        platform::SetSystemCalls(&m_calls);
+    }
+    ~WrittenBytes() { platform::SetSystemCalls(nullptr); }
+    WrittenBytes(const WrittenBytes&) = delete;
+    WrittenBytes& operator=(const WrittenBytes&) = delete;
+
+    uint64_t Count() const { return s_count; }
+
+private:
+    static ssize_t CountedWrite(int fd, const void* buffer, std::size_t count, off_t offset)
+    {
+        const ssize_t written = ::pwrite(fd, buffer, count, offset);
+        if (written > 0) {
+            s_count += static_cast<uint64_t>(written);
+        }
+        return written;
+    }
+    static inline uint64_t s_count = 0;
+    platform::SystemCalls m_calls{::pread, CountedWrite};
+};
 
 class LargeSplit : public testing::Test {
 protected:
@@ -147,7 +178,7 @@ TEST_F(LargeSplit, PlainRiffOfAllOnesSplitsEveryWholeFrame)
 
 // A mono RIFF take just under the RIFF limit whose 4000 odd chunks leave out their pad bytes: its
 // mono file would pass the limit by the pads it gains, so it is written as RF64 instead of
-// getting a RIFF size that wraps.
+// getting a RIFF size that wraps, and written once: the size is known before the first byte.
 TEST_F(LargeSplit, MonoFileThatItsPadBytesPushPastTheRiffLimitIsRf64)
 {
     const WaveFormat format = WaveFormat::Pcm(1, 16, 48000);
@@ -170,7 +201,9 @@ TEST_F(LargeSplit, MonoFileThatItsPadBytesPushPastTheRiffLimitIsRf64)
     const std::vector<uint64_t> starts = {0, frames / 2, frames - kWindowFrames};
     WriteWindows(path, headerSize, format, starts);
 
+    WrittenBytes written;
     const JobOutcome outcome = h.Split(path, 0x1);
+    const uint64_t writtenBytes = written.Count();
     ASSERT_EQ(outcome.result, JobResult::Completed) << outcome.message;
     const std::string monoPath = h.MonoPath("edge", 1);
     const uint64_t monoHeader = 12 + 36 + 24 + kOddChunks * 10 + 8;  // ds64 added, every odd chunk padded
@@ -182,6 +215,9 @@ TEST_F(LargeSplit, MonoFileThatItsPadBytesPushPastTheRiffLimitIsRf64)
     EXPECT_EQ(testsupport::TextAt(head, monoHeader - 8, 4), "data");
     const uint64_t monoSize = std::filesystem::file_size(monoPath);
     EXPECT_EQ(monoSize, monoHeader + dataBytes);
+    // The header's fields are written again once the sizes are known; the samples go once.
+    EXPECT_GE(writtenBytes, monoSize);
+    EXPECT_LT(writtenBytes, monoSize + 65536);
     const uint64_t riffSize = testsupport::LE32At(head, 20) | uint64_t{testsupport::LE32At(head, 24)} << 32;
     const uint64_t monoData = testsupport::LE32At(head, 28) | uint64_t{testsupport::LE32At(head, 32)} << 32;
     EXPECT_EQ(riffSize, monoSize - 8);
