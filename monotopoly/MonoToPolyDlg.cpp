@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/ArrowKeyRow.h"
 #include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
@@ -151,17 +152,9 @@ void CMonoToPolyDlg::OnKeydownListTarget(NMHDR* header, LRESULT* result)
     const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
     if (key != VK_UP && key != VK_DOWN) return;
     m_nSel = m_listTarget.GetSelectionMark();
-    if (key == VK_DOWN) {
-        if (m_nSel == -1) {
-            m_nSel = 0;
-        } else if (m_nSel < m_listTarget.GetItemCount() - 1) {
-            ++m_nSel;
-        }
-    } else {
-        if (m_nSel == -1) return;
-        if (m_nSel > 0) --m_nSel;
+    if (RowAfterArrowKey(key, m_listTarget.GetItemCount(), EmptyListDown::SelectsRowZero, &m_nSel)) {
+        SelectTarget(m_nSel);
     }
-    SelectTarget(m_nSel);
 }
 
 // Every other way of moving the selection (Home, End, the page keys, typing a name, the list's own

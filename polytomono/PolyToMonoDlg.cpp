@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "dialogs/ArrowKeyRow.h"
 #include "dialogs/FolderWritten.h"
 #include "dialogs/OutputFolderBrowser.h"
 #include "dialogs/ProgressDlg.h"
@@ -357,19 +358,10 @@ void CPolyToMonoDlg::OnKeydownListSource(NMHDR* header, LRESULT* result)
     // The list has not moved its selection yet: work out the row the arrow will select.
     const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
     if (key != VK_UP && key != VK_DOWN) return;
-    const int count = m_listSource.GetItemCount();
     m_nSel = m_listSource.GetSelectionMark();
-    if (key == VK_DOWN) {
-        if (m_nSel == -1) {
-            if (count > 0) m_nSel = 0;
-        } else if (m_nSel < count - 1) {
-            ++m_nSel;
-        }
-    } else {
-        if (m_nSel == -1) return;
-        if (m_nSel > 0) --m_nSel;
+    if (RowAfterArrowKey(key, m_listSource.GetItemCount(), EmptyListDown::SelectsNothing, &m_nSel)) {
+        ShowChannels(m_nSel);
     }
-    ShowChannels(m_nSel);
 }
 
 // Home, End, the page keys, typing a name and selections by program move the selection too;
