@@ -41,6 +41,7 @@ CliVerb VerbOf(const char* word)
     if (std::strcmp(word, "list") == 0) return CliVerb::List;
     if (std::strcmp(word, "sets") == 0) return CliVerb::Sets;
     if (std::strcmp(word, "info") == 0) return CliVerb::Info;
+    if (std::strcmp(word, "report") == 0) return CliVerb::Report;
     if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0) return CliVerb::Help;
     if (std::strcmp(word, "--version") == 0) return CliVerb::Version;
     return CliVerb::None;
@@ -60,6 +61,7 @@ const char* UsageText()
            "  trackmason-cli list FOLDER\n"
            "  trackmason-cli sets FOLDER\n"
            "  trackmason-cli info [--json] FILE...\n"
+           "  trackmason-cli report [--csv|--json] FOLDER...\n"
            "  trackmason-cli --help | --version\n"
            "\n"
            "split  writes DIR/<stem>/<stem>_<n>.wav for the chosen channels of each poly FILE, any\n"
@@ -80,6 +82,9 @@ const char* UsageText()
            "       and a backslash in a name are written as \\t, \\n and \\\\.\n"
            "info   prints each FILE's format, start timecode, scene, take, tape, note, track names\n"
            "       and chunks (offset and size); --json: one JSON object per file.\n"
+           "report prints one row per recording of each FOLDER (a poly file, a mono set): file, scene,\n"
+           "       take, tape, circled, timecode, rate, drop frame, duration, channels, bits, rate,\n"
+           "       tracks, note, family, index; tab-separated, --csv as RFC 4180, --json one object a row.\n"
            "\n"
            "Each output is written under a hidden temporary name and takes its final name only when\n"
            "complete, so an old file stays until its new one is whole. --sync flushes each output to\n"
@@ -113,8 +118,12 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
             optionsEnded = true;
             continue;
         }
-        if (word == "--json" && parsed.verb == CliVerb::Info) {
+        if (word == "--json" && (parsed.verb == CliVerb::Info || parsed.verb == CliVerb::Report)) {
             parsed.json = true;
+            continue;
+        }
+        if (word == "--csv" && parsed.verb == CliVerb::Report) {
+            parsed.csv = true;
             continue;
         }
         if (!takesOptions) {
@@ -187,6 +196,16 @@ int ParseCommandLine(int argc, const char* const* argv, CliCommand* command, std
     case CliVerb::Info:
         if (parsed.inputs.empty()) {
             *error = "info needs at least one FILE";
+            return 0;
+        }
+        break;
+    case CliVerb::Report:
+        if (parsed.inputs.empty()) {
+            *error = "report needs at least one FOLDER";
+            return 0;
+        }
+        if (parsed.csv && parsed.json) {
+            *error = "report takes --csv or --json, not both";
             return 0;
         }
         break;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class CliVerb { None, Help, Version, Split, Merge, List, Sets, Info };
+enum class CliVerb { None, Help, Version, Split, Merge, List, Sets, Info, Report };
 
 struct CliCommand {
     CliVerb verb = CliVerb::None;
@@ -14,7 +14,8 @@ struct CliCommand {
     bool overwrite = false;
     bool quiet = false;
     bool sync = false;  // split, merge: each output reaches the device before its rename
-    bool json = false;  // info --json
+    bool json = false;  // info --json, report --json
+    bool csv = false;  // report --csv
     bool keepAllChunks = false;  // merge --keep-all-chunks
     std::string outFolder;  // --out
     std::string stem;  // merge --stem: the inputs are the channel files, in place order

@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/InfoCommand.h"
+#include "cli/ReportCommand.h"
 #include "platform/FileSizeLimit.h"
 
 int main(int argc, char** argv)
@@ -31,11 +32,13 @@ int main(int argc, char** argv)
         return RunMergeCommand(command);
     case CliVerb::List:
     case CliVerb::Sets:
-    case CliVerb::Info: {
+    case CliVerb::Info:
+    case CliVerb::Report: {
         // They have nothing to remove; a signal still ends them as cancelled.
-        const int status = command.verb == CliVerb::List   ? RunListCommand(command)
-                           : command.verb == CliVerb::Sets ? RunSetsCommand(command)
-                                                           : RunInfoCommand(command);
+        const int status = command.verb == CliVerb::List     ? RunListCommand(command)
+                           : command.verb == CliVerb::Sets   ? RunSetsCommand(command)
+                           : command.verb == CliVerb::Report ? RunReportCommand(command)
+                                                             : RunInfoCommand(command);
         return Interrupted() ? kExitCancelled : status;
     }
     case CliVerb::None:

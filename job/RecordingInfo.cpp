@@ -74,6 +74,11 @@ void ReadIxml(CWaveFile& file, const ChunkListEntry& ixml, RecordingInfo* info)
     info->take = IxmlChildValue(text, root, "TAKE");
     info->tape = IxmlChildValue(text, root, "TAPE");
     info->note = IxmlChildValue(text, root, "NOTE");
+    info->circled = IxmlChildValue(text, root, "CIRCLED");
+    if (const IxmlElement* set = root.Child("FILE_SET")) {
+        info->family = IxmlChildValue(text, *set, "FAMILY_UID");
+        info->setIndex = IxmlChildValue(text, *set, "FILE_SET_INDEX");
+    }
     if (const IxmlElement* speed = root.Child("SPEED")) {
         const std::string rate = IxmlChildValue(text, *speed, "TIMECODE_RATE");
         if (ParseTimecodeRate(rate, IxmlChildValue(text, *speed, "TIMECODE_FLAG"), &info->timecodeRate)) {

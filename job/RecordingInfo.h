@@ -34,6 +34,9 @@ struct RecordingInfo {
     std::string take;
     std::string tape;
     std::string note;
+    std::string circled;  // the iXML's CIRCLED ("TRUE", "FALSE")
+    std::string family;  // FILE_SET/FAMILY_UID
+    std::string setIndex;  // FILE_SET/FILE_SET_INDEX
     std::string description;  // the bext description, to its first NUL
     bool tracksByInterleave = false;  // the iXML tracks carry INTERLEAVE_INDEX
     std::vector<RecordingTrack> ixmlTracks;  // in the iXML's order

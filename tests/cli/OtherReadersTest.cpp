@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/cli/CliProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
 
@@ -68,6 +70,76 @@ TEST(Ffmpeg, DecodesEveryTwentyFourBitOutputWithoutAnError)
         EXPECT_EQ(decoded.status, 0) << output << "\n" << decoded.out;
         EXPECT_EQ(decoded.out, "") << output;
     }
+}
+
+// report --csv read back by Python's csv module: the real recordings' rows, and a note with a
+// comma, quotes and a line break that must stay one field.
+TEST(PythonCsv, ReadsTheReportOfTheRealRecordings)
+{
+    const std::string real = std::string(TM_REAL_FIXTURES) + "/wavinfo";
+    if (!OnPath("python3") || !std::filesystem::is_directory(real)) {
+        GTEST_SKIP() << "python3 or the real recordings are missing";
+    }
+    testsupport::TempFolder folder;
+    const std::string takes = folder.MakeFolder("takes");
+    for (const char* file :
+         {"sounddevices/A101_3.WAV", "metacorder/Sr001-2C-01_01.WAV", "metacorder/Sr001-2C-01_02.WAV",
+          "zoom_F8/Scene_1_2AG-T001.TAKE/Scene_1_2AG-T001_TrL_R.WAV"}) {
+        const std::string name = std::filesystem::path(file).filename().string();
+        ASSERT_TRUE(testsupport::CopyFileTo(real + "/" + file, takes + "/" + name));
+    }
+    const std::string ixml = "<BWFXML><SCENE>7, \"night\"</SCENE><NOTE>line one\r\nline two</NOTE></BWFXML>";
+    ASSERT_TRUE(WaveBuilder()
+                    .Chunk("iXML", testsupport::BytesOf(ixml))
+                    .Fmt(WaveFormat::Pcm(2, 16, 48000))
+                    .DataFrames(480)
+                    .WriteTo(takes + "/odd.wav"));
+    const RunResult report = RunCli("report --csv " + Quoted(takes) + " > " + Quoted(folder.File("report.csv")));
+    ASSERT_EQ(report.status, 0) << report.out;
+    // Rows as lines, fields joined by a unit separator, so the test reads them without a CSV parser.
+    const RunResult parsed = Shell(
+        "python3 -c 'import csv,sys; print(\"\\n\".join(\"\\x1f\".join(r) for r in csv.reader(open(sys.argv[1], "
+        "newline=\"\"))))' " +
+        Quoted(folder.File("report.csv")));
+    ASSERT_EQ(parsed.status, 0) << parsed.out;
+    std::vector<std::vector<std::string>> rows;
+    std::size_t start = 0;
+    const std::string& out = parsed.out;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        // A line break inside a field was printed as it stands: a row ends where 16 fields are complete.
+        std::vector<std::string> fields(1);
+        for (std::size_t at = start; at < out.size(); ++at) {
+            const char c = out[at];
+            if (c == '\x1f') {
+                fields.emplace_back();
+            } else if (c == '\n' && fields.size() == 16) {
+                end = at;
+                break;
+            } else {
+                fields.back() += c;
+            }
+            end = at + 1;
+        }
+        rows.push_back(fields);
+        start = end + 1;
+    }
+    ASSERT_EQ(rows.size(), 5u) << out;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "scene", "take", "tape", "circled", "timecode", "timecodeRate",
+                                                 "dropFrame", "duration", "channels", "bits", "sampleRate", "tracks",
+                                                 "note", "family", "index"}));
+    EXPECT_EQ(rows[1][0], "A101_3.WAV");
+    EXPECT_EQ(rows[1][1], "A101");
+    EXPECT_EQ(rows[1][5], "12:40:14:00");
+    EXPECT_EQ(rows[1][6], "24000/1001");
+    EXPECT_EQ(rows[1][12], "MKH516 A; Boom");
+    EXPECT_EQ(rows[2][0], "Scene_1_2AG-T001_TrL_R.WAV");
+    EXPECT_EQ(rows[3][0], "Sr001-2C-01_01.WAV") << "the two Metacorder files are one set";
+    EXPECT_EQ(rows[3][9], "2");
+    EXPECT_EQ(rows[3][14], "1360855285");
+    EXPECT_EQ(rows[4][0], "odd.wav");
+    EXPECT_EQ(rows[4][1], "7, \"night\"");
+    EXPECT_EQ(rows[4][13], "line one\r\nline two");
 }
 
 }  // namespace
