@@ -10,6 +10,7 @@
 
 #include "job/ChunkCopy.h"
 #include "job/ProgressScale.h"
+#include "job/ThreeByteSample.h"
 #include "platform/MappedFile.h"
 
 namespace {
@@ -19,9 +20,8 @@ constexpr uint32_t kSpanBlocks = 512;
 
 // Copies rows samples of every channel into frames at to. Size and Channels are the sample
 // size and the channel count where the compiler should see them, so that a row becomes one run
-// of plain loads and stores; 0 takes size or channels. Three-byte samples move as four-byte
-// loads and stores: the fourth byte read is the channel's next sample and the fourth byte stored
-// is overwritten by the next one, so only the very last row, whose next byte may lie past the
+// of plain loads and stores; 0 takes size or channels. The fourth byte a three-byte move reads is
+// the channel's next sample, so only the very last row, whose next byte may lie past the
 // channel's file, is copied exactly.
 template <uint32_t Size, uint16_t Channels>
 void InterleaveRows(const uint8_t* const* from, uint16_t channels, uint32_t rows, uint32_t size, uint8_t* to)
@@ -33,9 +33,7 @@ void InterleaveRows(const uint8_t* const* from, uint16_t channels, uint32_t rows
         const uint32_t at = row * width;
         for (uint16_t channel = 0; channel < count; ++channel, to += width) {
             if constexpr (Size == 3) {
-                uint32_t word;
-                std::memcpy(&word, from[channel] + at, sizeof word);
-                std::memcpy(to, &word, sizeof word);
+                MoveThreeByteSample(to, from[channel] + at);
             } else {
                 std::memcpy(to, from[channel] + at, width);
             }

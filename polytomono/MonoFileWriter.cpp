@@ -16,6 +16,7 @@
 #include "job/ProgressScale.h"
 #include "job/SizeLimits.h"
 #include "job/TextChunk.h"
+#include "job/ThreeByteSample.h"
 #include "platform/MappedFile.h"
 #include "wave/ByteOrder.h"
 #include "wave/ChunkBody.h"
@@ -55,9 +56,7 @@ void GatherFixed(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t*
     }
 }
 
-// Three-byte samples move as one four-byte load and store each: the fourth byte read lies in
-// the next frame, and the fourth byte stored is overwritten by the next sample. The last frame
-// is copied exactly, so nothing is read or written past the block.
+// The fourth byte of each four-byte move lies in the next frame; the last frame is copied exactly.
 void GatherThree(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t* out)
 {
     if (count == 0) {
@@ -66,9 +65,7 @@ void GatherThree(const uint8_t* in, uint32_t count, uint32_t frameSize, uint8_t*
     const uint32_t last = (count - 1) / frameSize * frameSize;
     for (uint32_t frame = 0; frame < last; frame += frameSize) {
         __builtin_prefetch(in + frame + kPrefetchAhead);
-        uint32_t word;
-        std::memcpy(&word, in + frame, sizeof word);
-        std::memcpy(out, &word, sizeof word);
+        MoveThreeByteSample(out, in + frame);
         out += 3;
     }
     std::memcpy(out, in + last, 3);
