@@ -107,7 +107,11 @@ TEST_F(LargeSplit, Rf64SourcePast4GiBGivesAnRf64MonoFile)
     WaveBuilder header;
     header.Ds64(options).Chunk("bext", std::vector<uint8_t>(858)).Fmt(format).Data({});
     std::vector<uint8_t> headerBytes = header.Bytes();
-    const std::vector<uint8_t> tail = WaveBuilder().NoRiffHeader().Chunk("iXML", testsupport::BytesOf("<x/>")).Bytes();
+    // An iXML of odd length that the split edits (its FILE_UID): the mono file's stays even, which
+    // readers of RF64 files need to find the chunk after it.
+    const std::string ixml = "<BWFXML><FILE_UID>ABC</FILE_UID></BWFXML>";
+    ASSERT_EQ(ixml.size() % 2, 1u);
+    const std::vector<uint8_t> tail = WaveBuilder().NoRiffHeader().Chunk("iXML", testsupport::BytesOf(ixml)).Bytes();
     const uint64_t fileSize = headerBytes.size() + dataBytes + tail.size();
     for (int k = 0; k < 8; ++k) {
         headerBytes[20 + k] = static_cast<uint8_t>((fileSize - 8) >> (8 * k));  // the real RIFF size in ds64
@@ -134,7 +138,11 @@ TEST_F(LargeSplit, Rf64SourcePast4GiBGivesAnRf64MonoFile)
     EXPECT_EQ(riffSize, monoSize - 8);
     EXPECT_EQ(monoData, dataBytes);  // a multiple of 2048 already
     EXPECT_EQ(sampleCount, frames);
-    EXPECT_EQ(largetest::ReadBytesAt(monoPath, 32768 + monoData, tail.size()), tail);
+    const std::vector<uint8_t> monoTail = largetest::ReadBytesAt(monoPath, 32768 + monoData, 8 + ixml.size() + 1);
+    EXPECT_EQ(testsupport::TextAt(monoTail, 0, 4), "iXML");
+    EXPECT_EQ(testsupport::LE32At(monoTail, 4), ixml.size() + 1) << "the edited text padded to an even size";
+    EXPECT_NE(testsupport::TextAt(monoTail, 8, ixml.size()), ixml) << "the mono file's own FILE_UID";
+    EXPECT_EQ(monoSize, 32768 + monoData + 8 + ixml.size() + 1);
     ExpectWindows(monoPath, format, 0, frames, starts);
     std::filesystem::remove(monoPath);
 }
