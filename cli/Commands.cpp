@@ -54,6 +54,10 @@ std::string ForTerminal(const std::string& text)
     return out;
 }
 
+int ExitStatusOf(const JobOutcome& outcome);
+
+// What a job sees of the terminal: the status lines and the bar, the overwrite question and the
+// report of a failure, with the one cancel flag that Ctrl-C sets.
 struct JobConsole {
     explicit JobConsole(const CliCommand& command)
         : progress(stderr, !command.quiet && isatty(STDERR_FILENO)), overwrite(command.overwrite)
@@ -106,6 +110,21 @@ struct JobConsole {
     {
         progress.Finish();
         std::cerr << ForTerminal(text) << '\n';
+    }
+
+    template <typename Job, typename Request>
+    JobOutcome Run(Job job, const Request& request)
+    {
+        return job(
+            request, progress.StatusLine1(), progress.StatusLine2(), &progress, &g_cancel,
+            [this](const std::string& text) { return Ask(text); }, [this](const std::string& text) { Report(text); });
+    }
+
+    // The bar's line ends before the exit status is known.
+    int Finish(const JobOutcome& outcome)
+    {
+        progress.Finish();
+        return ExitStatusOf(outcome);
     }
 
     TerminalProgress progress;
@@ -274,16 +293,9 @@ int RunSplitCommand(const CliCommand& command)
         return kExitCancelled;
     }
     JobConsole console(command);
-    const auto run = [&](const SplitRequest& part) {
-        return RunSplitJob(
-            part, console.progress.StatusLine1(), console.progress.StatusLine2(), &console.progress, &g_cancel,
-            [&](const std::string& text) { return console.Ask(text); },
-            [&](const std::string& text) { console.Report(text); });
-    };
+    const auto run = [&](const SplitRequest& part) { return console.Run(RunSplitJob, part); };
     if (!command.keepGoing) {
-        const JobOutcome outcome = run(request);
-        console.progress.Finish();
-        return ExitStatusOf(outcome);
+        return console.Finish(run(request));
     }
     const int status = SplitEachFile(request, run, &failed);
     console.progress.Finish();
@@ -342,12 +354,7 @@ int RunMergeCommand(const CliCommand& command)
         return kExitCancelled;
     }
     JobConsole console(command);
-    const JobOutcome outcome = RunMergeJob(
-        request, console.progress.StatusLine1(), console.progress.StatusLine2(), &console.progress, &g_cancel,
-        [&](const std::string& text) { return console.Ask(text); },
-        [&](const std::string& text) { console.Report(text); });
-    console.progress.Finish();
-    return ExitStatusOf(outcome);
+    return console.Finish(console.Run(RunMergeJob, request));
 }
 
 int RunListCommand(const CliCommand& command)
