@@ -21,9 +21,10 @@ bool FieldOfLine(std::string_view line, std::string_view name, std::string* valu
     return true;
 }
 
-}  // namespace
-
-std::string BextDescriptionField(std::string_view description, std::string_view name)
+// The value of the first line that valueOf takes (lines end in CR LF, LF or CR; the text ends at
+// its first NUL); "" when none does.
+template <typename ValueOf>
+std::string FirstValue(std::string_view description, ValueOf valueOf)
 {
     description = description.substr(0, description.find('\0'));
     std::size_t start = 0;
@@ -33,7 +34,7 @@ std::string BextDescriptionField(std::string_view description, std::string_view 
             end = description.size();
         }
         std::string value;
-        if (FieldOfLine(description.substr(start, end - start), name, &value)) {
+        if (valueOf(description.substr(start, end - start), &value)) {
             return value;
         }
         start = end + 1;
@@ -41,20 +42,21 @@ std::string BextDescriptionField(std::string_view description, std::string_view 
     return "";
 }
 
+}  // namespace
+
+std::string BextDescriptionField(std::string_view description, std::string_view name)
+{
+    return FirstValue(description,
+                      [name](std::string_view line, std::string* value) { return FieldOfLine(line, name, value); });
+}
+
 std::string BextDescriptionValue(std::string_view description, std::string_view key)
 {
-    description = description.substr(0, description.find('\0'));
-    std::size_t start = 0;
-    while (start < description.size()) {
-        std::size_t end = description.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = description.size();
+    return FirstValue(description, [key](std::string_view line, std::string* value) {
+        if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=') {
+            return false;
         }
-        const std::string_view line = description.substr(start, end - start);
-        if (line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == '=') {
-            return std::string(line.substr(key.size() + 1));
-        }
-        start = end + 1;
-    }
-    return "";
+        *value = std::string(line.substr(key.size() + 1));
+        return true;
+    });
 }
