@@ -97,6 +97,28 @@ TEST_F(MergeFromPageTest, AnOutputFolderTypedInAnotherCaseIsWrittenUnderItsRealN
     EXPECT_TRUE(testsupport::ReadFileBytes(temp.File("POLYS") + "/take.wav").empty());
 }
 
+// The chunks that the lead keeps behind its samples and the merge leaves out are named to the
+// user in a box, and the merged file is still written.
+TEST_F(MergeFromPageTest, TheLeadsChunksLeftBehindItsSamplesAreNamedInABox)
+{
+    for (int channel = 1; channel <= 2; ++channel) {
+        testsupport::WaveBuilder wave;
+        wave.Fmt(kMono16).Data(ChannelSamples(channel, 64)).Chunk("FLLR", std::vector<uint8_t>(10, 'F'));
+        wave.Chunk("regn", std::vector<uint8_t>(10, 'r'));
+        ASSERT_TRUE(wave.WriteTo(src + "/lead_" + std::to_string(channel) + ".wav"));
+    }
+    page.ShowFolder(src.c_str());
+    ui::test::ClickListRow(List(), RowOf("lead"));
+    BoxRecorder boxes;
+
+    ui::test::Click(Button(IDC_BUTTON_CONVERT));
+
+    ASSERT_EQ(boxes.Texts().size(), 1u) << testing::PrintToString(boxes.Texts());
+    EXPECT_NE(boxes.Texts()[0].find("were not carried into the merged file: FLLR regn."), std::string::npos)
+        << boxes.Texts()[0];
+    EXPECT_FALSE(testsupport::ReadFileBytes(out + "/lead.wav").empty());
+}
+
 TEST_F(MergeFromPageTest, SecondConvertAsksBeforeOverwritingAndCancelKeepsTheFile)
 {
     ui::test::Click(Button(IDC_BUTTON_CONVERT));
