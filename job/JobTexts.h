@@ -108,7 +108,7 @@ inline constexpr char kFolderIsFile[] = "This is a file, not a folder; the mono 
 
 // Why a typed output folder cannot take the outputs; each names the part of the path it is about.
 namespace output_text {
-// The Parts' words, which every refusal of an output folder begins with.
+// The pages' own box text, with which every refusal of an output folder begins.
 inline constexpr char kInvalid[] = "Invalid output folder path.";
 std::string Missing(const std::string& part);
 std::string NotAFolder(const std::string& part);
