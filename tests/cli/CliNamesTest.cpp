@@ -11,18 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/CliTest.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/WaveBuilder.h"
 
+namespace clitest {
 namespace {
-
-using clitest::Quoted;
-using clitest::RunCli;
-using clitest::RunResult;
-using testsupport::WaveBuilder;
-using testsupport::WaveFormat;
 
 std::vector<std::string> NamesIn(const std::string& folder)
 {
@@ -42,7 +35,7 @@ protected:
         ASSERT_EQ(RunCli("split --out " + Quoted(mono) + " " + Quoted(card + "/T001.WAV")).status, 0);
     }
 
-    testsupport::TempFolder folder;
+    TempFolder folder;
     std::string card = folder.MakeFolder("card");
     std::string mono = folder.MakeFolder("mono");
 };
@@ -136,3 +129,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+}  // namespace clitest

@@ -19,19 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/CliTest.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/WaveBuilder.h"
 
+namespace clitest {
 namespace {
-
-using clitest::Quoted;
-using clitest::RunCli;
-using clitest::RunResult;
-using testsupport::TempFolder;
-using testsupport::WaveBuilder;
-using testsupport::WaveFormat;
 
 class CliRun : public testing::Test {
 protected:
@@ -373,3 +365,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliSignal, testing::Values(SIGINT, SIGTERM),
                          });
 
 }  // namespace
+}  // namespace clitest

@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/CliTest.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SndfileReader.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/WaveBuilder.h"
 
+namespace clitest {
 namespace {
-
-using clitest::Quoted;
-using clitest::RunCli;
-using clitest::RunResult;
-using testsupport::WaveBuilder;
-using testsupport::WaveFormat;
 
 const WaveFormat kStereo16 = WaveFormat::Pcm(2, 16, 48000);
 constexpr std::size_t kMonoFirstSample = 32768;
@@ -90,7 +83,7 @@ class InfoOnHostileFile : public testing::TestWithParam<HostileCase> {};
 TEST_P(InfoOnHostileFile, AgreesWithTheSplit)
 {
     const HostileCase& c = GetParam();
-    testsupport::TempFolder folder;
+    TempFolder folder;
     const std::string path = folder.File("take.wav");
     ASSERT_TRUE(c.wave.WriteTo(path));
     const std::string out = folder.File("out");
@@ -145,7 +138,7 @@ TEST(InfoOnRealRecordings, AgreesWithTheSplit)
         }
         SCOPED_TRACE(entry.path().string());
         // A private copy: the tool holds what it reads, also against other processes.
-        testsupport::TempFolder folder;
+        TempFolder folder;
         const std::string path = folder.File("take.wav");
         ASSERT_TRUE(testsupport::CopyFileTo(entry.path().string(), path));
         const std::string out = folder.File("out");
@@ -188,7 +181,7 @@ TEST(InfoUnderAMemoryCap, ReadsASparse4GiBTakeAndAZeroTail)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the cap allows";
 #endif
 #endif
-    testsupport::TempFolder folder;
+    TempFolder folder;
     const std::string large = folder.File("large.wav");
     const uint64_t dataBytes = (uint64_t{4} << 30) + (1 << 20);
     const std::vector<uint8_t> head =
@@ -197,13 +190,13 @@ TEST(InfoUnderAMemoryCap, ReadsASparse4GiBTakeAndAZeroTail)
     const std::string zeroTail = folder.File("tail.wav");
     ASSERT_TRUE(WaveBuilder().Fmt(kStereo16).DataFrames(4800).Raw(std::vector<uint8_t>(8 << 20)).WriteTo(zeroTail));
 
-    const RunResult wrapped = clitest::RunCliUnder("ulimit -v 262144;", "info " + Quoted(large));
+    const RunResult wrapped = RunCliUnder("ulimit -v 262144;", "info " + Quoted(large));
     EXPECT_EQ(wrapped.status, 0) << wrapped.out;
     EXPECT_EQ(Field(wrapped.out, "frames"), std::to_string(dataBytes / 4)) << wrapped.out;
     EXPECT_NE(Field(wrapped.out, "warning").find("run to the end of the file"), std::string::npos) << wrapped.out;
     EXPECT_LT(wrapped.out.size(), 2048u) << wrapped.out;
 
-    const RunResult tail = clitest::RunCliUnder("ulimit -v 262144;", "info " + Quoted(zeroTail));
+    const RunResult tail = RunCliUnder("ulimit -v 262144;", "info " + Quoted(zeroTail));
     EXPECT_EQ(tail.status, 0) << tail.out;
     EXPECT_EQ(Field(tail.out, "frames"), "4800");
     EXPECT_EQ(Field(tail.out, "end of chunks"), "The chunks end at offset 0x4B2C, where the bytes are no chunk ID.");
@@ -211,3 +204,4 @@ TEST(InfoUnderAMemoryCap, ReadsASparse4GiBTakeAndAZeroTail)
 }
 
 }  // namespace
+}  // namespace clitest

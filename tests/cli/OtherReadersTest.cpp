@@ -9,18 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/CliTest.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/WaveBuilder.h"
 
+namespace clitest {
 namespace {
-
-using clitest::Quoted;
-using clitest::RunCli;
-using clitest::RunResult;
-using testsupport::WaveBuilder;
-using testsupport::WaveFormat;
 
 bool OnPath(const std::string& tool)
 {
@@ -51,7 +44,7 @@ TEST(Ffmpeg, DecodesEveryTwentyFourBitOutputWithoutAnError)
     if (!OnPath("ffmpeg")) {
         GTEST_SKIP() << "ffmpeg is not installed";
     }
-    testsupport::TempFolder folder;
+    TempFolder folder;
     const std::string source = folder.File("take.wav");
     ASSERT_TRUE(WaveBuilder().Fmt(WaveFormat::Pcm(3, 24, 48000)).DataFrames(3001).WriteTo(source));
     const std::string out = folder.MakeFolder("out");
@@ -80,7 +73,7 @@ TEST(PythonCsv, ReadsTheReportOfTheRealRecordings)
     if (!OnPath("python3") || !std::filesystem::is_directory(real)) {
         GTEST_SKIP() << "python3 or the real recordings are missing";
     }
-    testsupport::TempFolder folder;
+    TempFolder folder;
     const std::string takes = folder.MakeFolder("takes");
     for (const char* file :
          {"sounddevices/A101_3.WAV", "metacorder/Sr001-2C-01_01.WAV", "metacorder/Sr001-2C-01_02.WAV",
@@ -143,3 +136,4 @@ TEST(PythonCsv, ReadsTheReportOfTheRealRecordings)
 }
 
 }  // namespace
+}  // namespace clitest

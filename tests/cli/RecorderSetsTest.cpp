@@ -10,21 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/CliTest.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/IxmlProbe.h"
 #include "tests/support/SndfileReader.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/WaveBuilder.h"
 
+namespace clitest {
 namespace {
-
-using clitest::Quoted;
-using clitest::RunCli;
-using clitest::RunResult;
-using testsupport::TempFolder;
-using testsupport::WaveBuilder;
-using testsupport::WaveFormat;
 
 // A mono file whose samples differ from every other channel's: byte i of channel k.
 bool WriteChannelFile(const std::string& path, int channel, uint32_t frames = 700, uint16_t bits = 24)
@@ -451,3 +443,4 @@ TEST(KeepGoing, ABatchGoesOnPastADamagedFile)
 }
 
 }  // namespace
+}  // namespace clitest
