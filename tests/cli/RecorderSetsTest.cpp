@@ -13,6 +13,7 @@
 #include "tests/cli/CliTest.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/IxmlProbe.h"
+#include "tests/support/RealRecordings.h"
 #include "tests/support/SndfileReader.h"
 
 namespace clitest {
@@ -116,16 +117,13 @@ class RealRecorderSet : public testing::TestWithParam<RealSet> {};
 TEST_P(RealRecorderSet, MergesFromTheFolderAndStem)
 {
     const RealSet& c = GetParam();
-    const std::string real = std::string(TM_REAL_FIXTURES) + "/" + c.folder;
-    if (!std::filesystem::is_directory(real)) {
-        GTEST_SKIP() << "no real recordings at " << real;
+    if (!std::filesystem::is_directory(testsupport::RealRecording(c.folder))) {
+        GTEST_SKIP() << "no real recordings at " << testsupport::RealRecording(c.folder);
     }
     TempFolder folder;
     const std::string take = folder.MakeFolder("take");
     const std::string out = folder.MakeFolder("out");
-    for (const auto& entry : std::filesystem::directory_iterator(real)) {
-        ASSERT_TRUE(testsupport::CopyFileTo(entry.path().string(), take + "/" + entry.path().filename().string()));
-    }
+    ASSERT_TRUE(testsupport::CopyRealRecording(c.folder, take));
     std::string places;
     std::vector<std::string> members;
     for (const char* member : c.members) {

@@ -10,6 +10,7 @@
 #include "tests/polytomono/SplitJobHarness.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Md5Of.h"
+#include "tests/support/RealRecordings.h"
 #include "tests/support/WaveBuilder.h"
 
 namespace {
@@ -121,13 +122,13 @@ TEST(SplitChna, EachMonoFileKeepsOnlyItsTracksEntriesAsTrackOne)
 // Pro Tools' 14-channel ADM master: each mono file lists its own track only.
 TEST(SplitChna, TheFourteenChannelAdmMasterGivesEachMonoFileItsTrack)
 {
-    const std::string original = std::string(TM_REAL_FIXTURES) + "/wavinfo/protools/Test_ADM_ProTools.wav";
-    if (!std::filesystem::exists(original)) {
-        GTEST_SKIP() << "no real recording at " << original;
+    const std::string admMaster = "wavinfo/protools/Test_ADM_ProTools.wav";
+    if (!testsupport::HaveRealRecording(admMaster)) {
+        GTEST_SKIP() << "no real recording at " << testsupport::RealRecording(admMaster);
     }
     SplitHarness h;
     const std::string copy = h.temp.MakeFolder("src") + "/adm.wav";
-    ASSERT_TRUE(testsupport::CopyFileTo(original, copy));
+    ASSERT_TRUE(testsupport::CopyRealRecording(admMaster, copy));
     ASSERT_EQ(h.Split(copy, 0x3FFF).result, JobResult::Completed);
     for (int channel = 1; channel <= 14; ++channel) {
         SCOPED_TRACE(channel);

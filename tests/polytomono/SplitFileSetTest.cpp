@@ -10,6 +10,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/IxmlProbe.h"
+#include "tests/support/RealRecordings.h"
 #include "tests/support/SndfileReader.h"
 
 namespace {
@@ -33,13 +34,12 @@ class SplitRealFileSet : public testing::TestWithParam<RealSplitCase> {};
 TEST_P(SplitRealFileSet, EveryMonoFileHasItsOwnUidAndPlaceInTheTakesFamily)
 {
     const RealSplitCase& c = GetParam();
-    const std::string original = std::string(TM_REAL_FIXTURES) + "/" + c.file;
-    if (!std::filesystem::exists(original)) {
-        GTEST_SKIP() << "no real recording at " << original;
+    if (!testsupport::HaveRealRecording(c.file)) {
+        GTEST_SKIP() << "no real recording at " << testsupport::RealRecording(c.file);
     }
     SplitHarness h;
     const std::string copy = h.temp.MakeFolder("src") + "/take.WAV";
-    ASSERT_TRUE(testsupport::CopyFileTo(original, copy));
+    ASSERT_TRUE(testsupport::CopyRealRecording(c.file, copy));
     ASSERT_EQ(h.Split(copy, 0xFFFF).result, JobResult::Completed);
     const std::vector<uint8_t> source = testsupport::ReadFileBytes(copy);
     const std::string sourceIxml = IxmlChunksOf(source).at(0);

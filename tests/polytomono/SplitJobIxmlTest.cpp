@@ -9,6 +9,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/IxmlProbe.h"
+#include "tests/support/RealRecordings.h"
 #include "tests/support/SndfileReader.h"
 #include "tests/support/XmlCheck.h"
 
@@ -274,13 +275,12 @@ class SplitRealIxml : public testing::TestWithParam<RealCase> {};
 TEST_P(SplitRealIxml, MonoFilesCarryTheirTrackNames)
 {
     const RealCase& c = GetParam();
-    const std::string original = std::string(TM_REAL_FIXTURES) + "/" + c.file;
-    if (!std::filesystem::exists(original)) {
-        GTEST_SKIP() << "no real recording at " << original;
+    if (!testsupport::HaveRealRecording(c.file)) {
+        GTEST_SKIP() << "no real recording at " << testsupport::RealRecording(c.file);
     }
     SplitHarness h;
     const std::string copy = h.temp.MakeFolder("src") + "/take.WAV";
-    ASSERT_TRUE(testsupport::CopyFileTo(original, copy));
+    ASSERT_TRUE(testsupport::CopyRealRecording(c.file, copy));
     ASSERT_EQ(h.Split(copy, 0xFFFF).result, JobResult::Completed);
     const ProbedTrackList source = ProbeTrackList(IxmlChunksOf(testsupport::ReadFileBytes(copy)).at(0));
     ASSERT_EQ(source.tracks.size(), c.trackNames.size());
