@@ -8,54 +8,8 @@
 # of both tabs there (needs imagemagick's import).
 set -euo pipefail
 
-if [ "${1:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIPPED: $tool is not installed (apt-get install xvfb xauth xdotool)"
-      exit 77
-    fi
-  done
-  exec timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$@"
-fi
-shift
+source "$(dirname "$0")/e2e_session.sh"
 app=$1 cli=$2 wavetool=$3 dragsource=$4
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/trackmason-e2e-XXXXXX")
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  if command -v import >/dev/null; then
-    import -window root "${TM_E2E_SHOTS:-$work}/failure.png" 2>/dev/null || true
-    echo "screen at the failure: ${TM_E2E_SHOTS:-$work}/failure.png (removed with the work folder unless TM_E2E_SHOTS is set)" >&2
-  fi
-  [ -f "$work/app.log" ] && sed 's/^/app: /' "$work/app.log" >&2
-  exit 1
-}
-
-# wait_until SECONDS WHAT COMMAND...: polls every 0.1 s.
-wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local tries=$((seconds * 10))
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
-
-shot() {
-  if [ -n "${TM_E2E_SHOTS:-}" ] && command -v import >/dev/null; then
-    mkdir -p "$TM_E2E_SHOTS"
-    import -window root "$TM_E2E_SHOTS/$1.png"
-  fi
-}
 
 home="$work/home"
 desktop="$home/Desktop"
@@ -65,42 +19,12 @@ for i in $(seq -w 0 39); do mkdir "$home/zz$i"; done
 "$cli" split --quiet --out "$work/sets" "$desktop/Recordings/take.wav" || fail "cannot split the set"
 export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 XDG_DESKTOP_DIR="$desktop"
 
-windows() { timeout 5 xdotool search --onlyvisible --name '^Trackmason$' 2>/dev/null || true; }
-window_count() { windows | grep -c . || true; }
-one_window() { [ "$(window_count)" -eq 1 ]; }
-no_window() { [ "$(window_count)" -eq 0 ]; }
-
-# start ARGS...: the application with these arguments; sets wid and the places of the controls.
-start() {
-  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp" "$app" "$@" >"$work/app.log" 2>&1 &
-  pid=$!
-  wait_until 20 "the main window" one_window
-  wid=$(windows | head -n 1)
-  eval "$(timeout 5 xdotool getwindowgeometry --shell "$wid")"
-  [ "$WIDTH" -eq 742 ] || fail "the main window is $WIDTH pixels wide, not 742: the dialog font is not DejaVu Sans 8 pt at 96 dpi"
-  menu=$((HEIGHT - 548))
-}
-px() { echo $(((($1) * 7 + 2) / 4)); }
-py() { echo $(((($1) * 13 + 4) / 8)); }
-page_x() { echo $(($(px 144) + 2 + $(px "$1"))); }
-page_y() { echo $((menu + $(py 6) + 25 + $(py "$1"))); }
-click() { timeout 5 xdotool mousemove --window "$wid" --sync "$1" "$2" click 1; sleep 0.2; }
-focus() { timeout 5 xdotool windowfocus --sync "$wid" || true; }
-keys() { focus; timeout 5 xdotool key --delay 120 "$@"; sleep 0.3; }
-type_text() { focus; timeout 10 xdotool type --delay 20 "$1"; sleep 0.2; }
 quit() {
   keys ctrl+q
   app_gone() { ! kill -0 "$pid" 2>/dev/null; }
   wait_until 10 "the application to end" app_gone
   wait "$pid" || fail "the application ended with status $?"
   pid=""
-}
-places() {
-  tree_top_row=(60 $((menu + 10)))
-  out_edit=($(page_x 189) $(page_y 234))
-  convert=($(page_x 189) $(page_y 285))
-  all_button=($(page_x 183) $(page_y 192))
-  first_target=($(page_x 60) $(($(page_y 60) + 30)))
 }
 
 # 1. trackmason FILE: the file is in the Source File list at once; Convert splits it.
