@@ -47,6 +47,6 @@ private:
     void OnFileExit();
     void OnHelpAbout();
 
-    bool m_listening = false;
-    std::vector<std::string> m_startPaths;  // this window's tree hears of the folders that conversions write into
+    bool m_listening = false;  // this window's tree hears of the folders that conversions write into
+    std::vector<std::string> m_startPaths;  // the command line's files and folders, from the root
 };
