@@ -48,6 +48,28 @@ QTableWidgetItem* Cell(ui::ListWidget* list, int row, int column)
     return cell;
 }
 
+// A row's data are kept on its first cell, one role each; a row that does not exist takes none
+// and reads as an empty value.
+bool SetRowData(const CWnd* wnd, int item, int role, const QVariant& value)
+{
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(wnd);
+        if (list == nullptr || !ValidRow(list, item)) return false;
+        Cell(list, item, 0)->setData(role, value);
+        return true;
+    });
+}
+
+QVariant RowData(const CWnd* wnd, int item, int role)
+{
+    return ui::Sync([&] {
+        ui::ListWidget* list = ListOf(wnd);
+        if (list == nullptr || !ValidRow(list, item)) return QVariant();
+        const QTableWidgetItem* cell = list->item(item, 0);
+        return cell != nullptr ? cell->data(role) : QVariant();
+    });
+}
+
 bool IsSelected(const ui::ListWidget* list, int row)
 {
     return list->selectionModel()->isRowSelected(row, QModelIndex());
@@ -141,33 +163,17 @@ int CListCtrl::GetItemText(int item, int subItem, char* buffer, int maxCount) co
 
 BOOL CListCtrl::SetItemData(int item, DWORD_PTR data)
 {
-    return ui::Sync([&] {
-        ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || !ValidRow(list, item)) return false;
-        Cell(list, item, 0)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
-        return true;
-    });
+    return SetRowData(this, item, Qt::UserRole, QVariant::fromValue<qulonglong>(data));
 }
 
 BOOL CListCtrl::SetItemBytes(int item, const std::string& bytes)
 {
-    const QByteArray value(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return ui::Sync([&] {
-        ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || !ValidRow(list, item)) return false;
-        Cell(list, item, 0)->setData(kBytesRole, value);
-        return true;
-    });
+    return SetRowData(this, item, kBytesRole, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::string CListCtrl::GetItemBytes(int item) const
 {
-    return ui::Sync([&] {
-        ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || !ValidRow(list, item)) return std::string();
-        const QTableWidgetItem* cell = list->item(item, 0);
-        return cell != nullptr ? cell->data(kBytesRole).toByteArray().toStdString() : std::string();
-    });
+    return RowData(this, item, kBytesRole).toByteArray().toStdString();
 }
 
 BOOL CListCtrl::SetItemToolTip(int item, const char* text)
@@ -193,12 +199,7 @@ std::string CListCtrl::GetItemToolTip(int item) const
 
 DWORD_PTR CListCtrl::GetItemData(int item) const
 {
-    return ui::Sync([&]() -> DWORD_PTR {
-        ui::ListWidget* list = ListOf(this);
-        if (list == nullptr || !ValidRow(list, item)) return 0;
-        const QTableWidgetItem* cell = list->item(item, 0);
-        return cell != nullptr ? static_cast<DWORD_PTR>(cell->data(Qt::UserRole).toULongLong()) : 0;
-    });
+    return static_cast<DWORD_PTR>(RowData(this, item, Qt::UserRole).toULongLong());
 }
 
 BOOL CListCtrl::DeleteItem(int item)
