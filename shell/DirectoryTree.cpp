@@ -277,8 +277,11 @@ int CDirectoryTree::SelectPath(const char* path, int firstVisible)
             if (firstVisible) SelectSetFirstVisible(item);
             return 1;
         }
-        FillChildren(item, nullptr);
-        // Opening may list the children once more; the first child is taken after it.
+        // Opening a closed level lists its children; one already open, or one with nothing to
+        // open, is listed here. The first child is taken after it.
+        if (GetChildItem(item) == nullptr || (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0) {
+            FillChildren(item, nullptr);
+        }
         Expand(item, TVE_EXPAND);
         item = GetChildItem(item);
     }
