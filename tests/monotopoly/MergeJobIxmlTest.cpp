@@ -33,6 +33,26 @@ public:
         const std::vector<std::string> ixml = IxmlChunksOf(Output());
         return ixml.size() == 1 ? ProbeTrackList(ixml[0]) : ProbedTrackList();
     }
+
+    // Splits poly, written as take.wav under folder, with the channels of mask; *monoFolder is
+    // the folder of its mono files.
+    static void SplitTake(const WaveBuilder& poly, uint16_t mask, testsupport::TempFolder* folder,
+                          std::string* monoFolder)
+    {
+        ASSERT_TRUE(poly.WriteTo(folder->File("take.wav")));
+        RecordingStatus line;
+        RecordingProgress progress;
+        CancelFlag cancel{0};
+        SplitRequest split;
+        split.outFolder = folder->MakeFolder("out");
+        split.rows.push_back({"take.wav", folder->File("take.wav"), mask});
+        ASSERT_EQ(RunSplitJob(
+                      split, &line, &line, &progress, &cancel, [](const std::string&) { return Answer::Ok; },
+                      [](const std::string& text) { ADD_FAILURE() << text; })
+                      .result,
+                  JobResult::Completed);
+        *monoFolder = split.outFolder + "/take";
+    }
 };
 
 TEST_F(MergeIxml, SplitThenMergeGivesBackTheSourcesIxml)
@@ -45,25 +65,15 @@ TEST_F(MergeIxml, SplitThenMergeGivesBackTheSourcesIxml)
         .Fmt(WaveFormat::Pcm(4, 24, 48000))
         .DataFrames(700);
     testsupport::TempFolder splitFolder;
-    ASSERT_TRUE(poly.WriteTo(splitFolder.File("take.wav")));
-    RecordingStatus line;
-    RecordingProgress progress;
-    CancelFlag cancel{0};
-    SplitRequest split;
-    split.outFolder = splitFolder.MakeFolder("out");
-    split.rows.push_back({"take.wav", splitFolder.File("take.wav"), 0xF});
-    ASSERT_EQ(RunSplitJob(
-                  split, &line, &line, &progress, &cancel, [](const std::string&) { return Answer::Ok; },
-                  [](const std::string& text) { ADD_FAILURE() << text; })
-                  .result,
-              JobResult::Completed);
+    std::string monoFolder;
+    ASSERT_NO_FATAL_FAILURE(SplitTake(poly, 0xF, &splitFolder, &monoFolder));
 
     for (int layout = 1; layout <= 3; ++layout) {
         SCOPED_TRACE("layout " + std::to_string(layout));
         MergeRequest request;
         request.hasStem = true;
         request.stem = "take";
-        request.srcFolder = split.outFolder + "/take";
+        request.srcFolder = monoFolder;
         request.outFolder = out;
         request.present = Channels({1, 2, 3, 4});
         request.layout = layout;
@@ -166,20 +176,10 @@ TEST_P(MergeIxmlPlaces, SplitPicksAndMergeGathersEachTrackAtItsPlace)
     WaveBuilder poly;
     poly.Chunk("iXML", BytesOf(RecorderIxml(c.tracks))).Fmt(WaveFormat::Pcm(3, 16, 48000)).DataFrames(100);
     testsupport::TempFolder splitFolder;
-    ASSERT_TRUE(poly.WriteTo(splitFolder.File("take.wav")));
-    RecordingStatus line;
-    RecordingProgress progress;
-    CancelFlag cancel{0};
-    SplitRequest split;
-    split.outFolder = splitFolder.MakeFolder("out");
-    split.rows.push_back({"take.wav", splitFolder.File("take.wav"), 0x7});
-    ASSERT_EQ(RunSplitJob(
-                  split, &line, &line, &progress, &cancel, [](const std::string&) { return Answer::Ok; },
-                  [](const std::string& text) { ADD_FAILURE() << text; })
-                  .result,
-              JobResult::Completed);
+    std::string monoFolder;
+    ASSERT_NO_FATAL_FAILURE(SplitTake(poly, 0x7, &splitFolder, &monoFolder));
     for (std::size_t k = 0; k < c.names.size(); ++k) {
-        const std::string mono = split.outFolder + "/take/take_" + std::to_string(k + 1) + ".wav";
+        const std::string mono = monoFolder + "/take_" + std::to_string(k + 1) + ".wav";
         const ProbedTrackList list = ProbeTrackList(IxmlChunksOf(testsupport::ReadFileBytes(mono)).at(0));
         ASSERT_EQ(list.tracks.size(), 1u) << "mono file " << k + 1;
         EXPECT_EQ(list.tracks[0].name, c.names[k]) << "mono file " << k + 1;
@@ -187,7 +187,7 @@ TEST_P(MergeIxmlPlaces, SplitPicksAndMergeGathersEachTrackAtItsPlace)
     MergeRequest request;
     request.hasStem = true;
     request.stem = "take";
-    request.srcFolder = split.outFolder + "/take";
+    request.srcFolder = monoFolder;
     request.outFolder = out;
     request.present = Channels({1, 2, 3});
     ASSERT_EQ(RunRequest(request).outcome.result, JobResult::Completed);
