@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "job/ChunkCopy.h"
 #include "job/CodingHistoryRewrite.h"
@@ -150,6 +151,7 @@ private:
             m_dryRun = true;
             const bool planned = PlanFile();
             m_dryRun = false;
+            m_planned = planned;
             if (!planned || m_source.HasReadError()) {
                 return false;
             }
@@ -544,14 +546,27 @@ private:
     // track of this channel, or no well-formed text).
     bool EditedChunk(const char* id, int64_t position, std::string* edited)
     {
+        // The dry run read and edited these chunks already; the copy writes the bodies it sized.
+        if (m_planned) {
+            const auto planned = m_plannedEdits.find(position);
+            if (planned == m_plannedEdits.end()) {
+                return false;
+            }
+            *edited = planned->second;
+            return true;
+        }
         std::string body;
+        bool changed = false;
         if (IsChunkId(id, chunk_id::kIxml)) {
-            return ReadChunkBody(m_source, position, kMaxIxmlBytes, &body) && EditedIxml(body, edited);
+            changed = ReadChunkBody(m_source, position, kMaxIxmlBytes, &body) && EditedIxml(body, edited);
+        } else if (IsChunkId(id, kChnaId)) {
+            changed = ReadChunkBody(m_source, position, kMaxChnaBytes, &body) &&
+                      ChnaForChannel(body, m_channel, edited);
         }
-        if (IsChunkId(id, kChnaId)) {
-            return ReadChunkBody(m_source, position, kMaxChnaBytes, &body) && ChnaForChannel(body, m_channel, edited);
+        if (changed && m_dryRun) {
+            m_plannedEdits.emplace(position, *edited);
         }
-        return false;
+        return changed;
     }
 
     bool CopyTrailingChunks()
@@ -651,6 +666,8 @@ private:
     bool m_large;  // written in the large form whatever its planned size
     bool m_dryRun = false;  // the chunk steps count the bytes they would write instead of writing
     int64_t m_plannedEnd = 0;  // the dry run's end of the mono file
+    bool m_planned = false;  // the dry run ran through: m_plannedEdits holds every edited body
+    std::map<int64_t, std::string> m_plannedEdits;  // by the source position of the chunk
     bool m_passedRiffLimit = false;
     uint8_t m_in[kBlockSize];
 };
