@@ -18,12 +18,6 @@
 
 namespace {
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // The entries of folder spelt like name without regard to ASCII case that are folders (or links
 // to folders), name itself left out.
 std::vector<std::string> OtherSpellings(const std::string& folder, const std::string& name)
@@ -35,7 +29,7 @@ std::vector<std::string> OtherSpellings(const std::string& folder, const std::st
     }
     while (const dirent* entry = readdir(listing)) {
         if (entry->d_name != name && platform::CompareNoCase(entry->d_name, name.c_str()) == 0 &&
-            IsFolder(folder + "/" + entry->d_name)) {
+            platform::IsFolderPath((folder + "/" + entry->d_name).c_str())) {
             found.emplace_back(entry->d_name);
         }
     }
@@ -84,7 +78,7 @@ OutputFolderProblem CheckOutputFolder(const char* typed, std::string* resolved, 
             }
             resolved->replace(begin, name.size(), spellings[0]);
         }
-        if (!IsFolder(resolved->substr(0, end).empty() ? "/" : resolved->substr(0, end))) {
+        if (!platform::IsFolderPath(end == 0 ? "/" : resolved->substr(0, end).c_str())) {
             *reason = output_text::NotAFolder(resolved->substr(0, end));
             return OutputFolderProblem::NotAFolder;
         }
