@@ -6,6 +6,20 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// The names one after another, separator between them.
+std::string JoinNames(const std::vector<std::string>& names, const char* separator)
+{
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : separator) + name;
+    }
+    return list;
+}
+
+}  // namespace
+
 std::string ChannelStatus(const char* stem, int channel)
 {
     return std::string(stem) + "\tChannel " + std::to_string(channel);
@@ -50,10 +64,7 @@ std::string file_text::CannotReplace(int errorCode)
 
 std::string file_text::LeftoverSkipped(const std::vector<std::string>& names)
 {
-    std::string list;
-    for (const std::string& name : names) {
-        list += (list.empty() ? "" : ", ") + name;
-    }
+    const std::string list = JoinNames(names, ", ");
     return "A temporary file of an earlier run that Trackmason may not remove was left as it was (" + list +
            "); this job wrote under a new temporary name.";
 }
@@ -289,10 +300,7 @@ std::string output_text::Unreachable(const std::string& part, int errorCode)
 
 std::string output_text::SeveralSpellings(const std::string& folder, const std::vector<std::string>& spellings)
 {
-    std::string list;
-    for (const std::string& spelling : spellings) {
-        list += (list.empty() ? "" : ", ") + spelling;
-    }
+    const std::string list = JoinNames(spellings, ", ");
     return "The folder " + (folder.empty() ? std::string("here") : "\"" + folder + "\"") +
            " holds several folders of this name in other cases (" + list +
            "), so Trackmason cannot tell which one is meant; type the name as it stands on disk.";
@@ -358,10 +366,7 @@ std::string merge_text::LongerThanLead(uint64_t dataBytes, uint64_t leadBytes)
 
 std::string merge_text::ChannelsNotMerged(const std::vector<std::string>& names)
 {
-    std::string list;
-    for (const std::string& name : names) {
-        list += (list.empty() ? "" : ", ") + name;
-    }
+    const std::string list = JoinNames(names, ", ");
     return "The set also holds " + list + (names.size() == 1 ? ", which was" : ", which were") +
            " not merged: a merged file holds channels 1 to 8 only.";
 }
@@ -392,10 +397,7 @@ std::string set_text::OnePlaceTwice(int place)
 
 std::string merge_text::ChunksNotCarried(const std::vector<std::string>& ids)
 {
-    std::string list;
-    for (const std::string& id : ids) {
-        list += (list.empty() ? "" : " ") + id;
-    }
+    const std::string list = JoinNames(ids, " ");
     return "These chunks behind the samples were not carried into the merged file: " + list +
            ". The merge carries the chunks of other kinds that stand ahead of the samples; "
            "merge --keep-all-chunks carries these too.";
