@@ -294,8 +294,9 @@ FileHandle FileCreateAlways(const char* path)
         return nullptr;
     }
     struct stat info;
-    if (stat(path, &info) == 0 && NotAFileError(info) != 0) {
-        errno = NotAFileError(info);
+    const int notAFile = stat(path, &info) == 0 ? NotAFileError(info) : 0;
+    if (notAFile != 0) {
+        errno = notAFile;
         return nullptr;
     }
     return OpenClaimed(path, O_RDWR | O_CREAT, true, LockMode::Exclusive);
