@@ -66,4 +66,11 @@ int IsPathWithinLimit(const char* path)
     return path != nullptr && strnlen(path, kMaxPath + 1) <= kMaxPath;
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of(kSeparator);
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string(1, kSeparator) : path.substr(0, slash);
+}
+
 }  // namespace platform

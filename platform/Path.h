@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -22,5 +23,9 @@ int CopyPath(char* out, const char* text);
 
 // 1 when path is not null and at most kMaxPath bytes long.
 int IsPathWithinLimit(const char* path);
+
+// The folder that holds path: what stands before its last '/', "/" for a name at the root and
+// "." for a bare name.
+std::string FolderOf(const std::string& path);
 
 }  // namespace platform

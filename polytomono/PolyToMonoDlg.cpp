@@ -183,8 +183,7 @@ void CPolyToMonoDlg::AddSourceFile(const std::string& path)
 {
     const std::size_t slash = path.find_last_of(platform::kSeparator);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const WaveListRow row = ScanWaveFile(folder.c_str(), name.c_str());
+    const WaveListRow row = ScanWaveFile(platform::FolderOf(path).c_str(), name.c_str());
     AppendSource(name, path, row.channelMask, row.channels);
     EnableConvertIfSources();
 }

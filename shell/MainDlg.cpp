@@ -134,11 +134,7 @@ std::string CMainDlg::StartFolder() const
     for (const std::string& path : m_startPaths) {
         if (platform::IsFolderPath(path.c_str())) return path;
     }
-    if (m_startPaths.empty()) return "";
-    // The paths are absolute: the first file's folder is what stands before its last separator.
-    const std::string& file = m_startPaths.front();
-    const std::size_t slash = file.find_last_of(platform::kSeparator);
-    return slash == 0 ? std::string(1, platform::kSeparator) : file.substr(0, slash);
+    return m_startPaths.empty() ? "" : platform::FolderOf(m_startPaths.front());
 }
 
 // A folder dropped on the tree is shown there, as if the user had opened the tree down to it.

@@ -40,6 +40,14 @@ TEST(Path, JoinPutsExactlyOneSeparator)
     }
 }
 
+TEST(Path, FolderOfIsWhatStandsBeforeTheLastSeparator)
+{
+    EXPECT_EQ(platform::FolderOf("/home/rec/take.wav"), "/home/rec");
+    EXPECT_EQ(platform::FolderOf("rec/take.wav"), "rec");
+    EXPECT_EQ(platform::FolderOf("/take.wav"), "/");
+    EXPECT_EQ(platform::FolderOf("take.wav"), ".");
+}
+
 TEST(Path, JoinAcceptsItsOutputAsFolder)
 {
     char path[kMaxPath + 1] = "/home/rec";
