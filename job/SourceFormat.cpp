@@ -135,18 +135,17 @@ int ReadFormatAndExtent(CWaveFile& file, const char* path, SourceFormat* out, st
         return 0;
     }
     format.samplesEnd = file.GetSamplesEnd();
-    format.runsToEnd = format.samplesEnd != SamplesEnd::AtSize;
     format.dataSize = file.GetChunkSize64(CK_DATA);
     format.dataStart = format.dataPosition + 8;
     const int64_t fileSize = file.GetSize64();
     const auto available = static_cast<uint64_t>(fileSize > format.dataStart ? fileSize - format.dataStart : 0);
     format.dataBytes = available < format.dataSize ? available : format.dataSize;
-    if (format.runsToEnd) {
+    if (format.RunsToEnd()) {
         // A size that cannot say where the samples end: every whole frame up to the end of the file.
         const uint64_t frameSize = uint64_t{format.channels} * format.bytesPerSample;
         format.dataBytes -= format.dataBytes % frameSize;
     }
-    format.truncated = !format.runsToEnd && format.dataBytes < format.dataSize;
+    format.truncated = !format.RunsToEnd() && format.dataBytes < format.dataSize;
     format.fmtAfterData = format.fmtPosition > format.dataPosition;
     *out = format;
     return 1;

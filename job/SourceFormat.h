@@ -29,10 +29,12 @@ struct SourceFormat {
     uint64_t dataSize = 0;  // the data chunk's size: its field, or the 64-bit size it stands for
     uint64_t dataBytes = 0;  // the sample bytes really in the file
     bool truncated = false;  // dataBytes < dataSize
-    bool runsToEnd = false;  // a size field that cannot say, or says 0: whole frames to the end
-    SamplesEnd samplesEnd = SamplesEnd::AtSize;  // why the samples run to the end
+    SamplesEnd samplesEnd = SamplesEnd::AtSize;  // why the samples run to the end, if they do
     WaveForm form = WaveForm::Riff;  // RIFF, RF64 or BW64
     bool fmtAfterData = false;
+
+    // A size field that cannot say, or says 0: whole frames to the end of the file.
+    bool RunsToEnd() const { return samplesEnd != SamplesEnd::AtSize; }
 };
 
 // What the source is read for. A split cuts each frame into its channels' samples, so it

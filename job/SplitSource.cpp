@@ -15,7 +15,7 @@ int ReadSplitSource(CWaveFile& file, const char* path, SourceFormat* format, std
     }
     // A mono file carries the header and, where the samples end at their size, the chunks after
     // them; a fmt chunk behind samples that run to the end of the file travels in neither.
-    if (format->fmtAfterData && (format->truncated || format->runsToEnd)) {
+    if (format->fmtAfterData && (format->truncated || format->RunsToEnd())) {
         *message = FileMessage(path, split_text::FmtNotCarried(format->fmtPosition));
         return 0;
     }
@@ -33,7 +33,7 @@ std::vector<std::string> SplitWarnings(const char* path, const SourceFormat& for
     std::vector<std::string> warnings;
     if (format.truncated) {
         warnings.push_back(TruncationWarning(path, format.dataSize, format.dataBytes));
-    } else if (format.runsToEnd) {
+    } else if (format.RunsToEnd()) {
         warnings.push_back(
             RunsToEndWarning(path, format.samplesEnd == SamplesEnd::SizeZero, format.dataBytes, SplitFrames(format)));
     }

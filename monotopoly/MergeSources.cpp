@@ -195,7 +195,7 @@ std::vector<std::string> LengthWarnings(const MonoSet& set)
         const bool isLead = static_cast<int>(index) == set.leadIndex;
         if (format.truncated && (isLead || format.dataBytes < length)) {
             warnings.push_back(TruncationWarning(path, format.dataSize, format.dataBytes));
-        } else if (format.runsToEnd && (isLead || format.dataBytes <= length)) {
+        } else if (format.RunsToEnd() && (isLead || format.dataBytes <= length)) {
             warnings.push_back(RunsToEndWarning(path, format.samplesEnd == SamplesEnd::SizeZero, format.dataBytes,
                                                 format.dataBytes / format.bytesPerSample));
         } else if (format.dataBytes < length) {

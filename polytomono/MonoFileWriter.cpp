@@ -571,7 +571,7 @@ private:
 
     bool CopyTrailingChunks()
     {
-        if (m_format.truncated || m_format.runsToEnd) {
+        if (m_format.truncated || m_format.RunsToEnd()) {
             return true;  // the samples run to the end of the file
         }
         return CopyChunks(m_source.ChunkEnd(m_format.dataPosition, m_format.dataSize), m_source.GetSize64());
