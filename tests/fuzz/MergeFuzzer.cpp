@@ -1,6 +1,8 @@
 // Fuzz target: the merge job on a lead file of any bytes beside a valid second channel.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,18 @@ std::vector<uint8_t> SecondChannelFor(const std::string& leadPath)
     return WaveBuilder().Fmt(format).Data(samples).Bytes();
 }
 
+// The block align of the merged file's fmt chunk; 0 where it cannot be read.
+uint16_t PolyBlockAlignOf(const std::string& path)
+{
+    CWaveFile merged;
+    SourceFormat format;
+    std::string message;
+    if (!merged.OpenRead(path.c_str()) || !ReadSourceFormat(merged, path.c_str(), &format, &message)) {
+        return 0;
+    }
+    return format.blockAlign;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -73,8 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (outcome.result == JobResult::Completed) {
         Require(names == std::vector<std::string>{"take.wav"}, "a completed merge leaves its file only");
         fuzzsupport::RequireClosedWave(out + "/take.wav");
-        // The lead's chunks once, both channels' samples, the pad and the generated chunks.
-        Require(fuzzsupport::ReadWholeFile(out + "/take.wav").size() <= 3 * size + second.size() + 64 * 1024,
+        // The lead's chunks once, both channels' samples, the pad, the generated chunks and the
+        // silence fill to whole blocks of whole frames, which is up to the least common multiple
+        // of 2048 and the poly block align.
+        const std::string merged = out + "/take.wav";
+        const size_t fillUnit = std::lcm(size_t{2048}, size_t{std::max<uint16_t>(PolyBlockAlignOf(merged), 1)});
+        Require(fuzzsupport::ReadWholeFile(merged).size() <= 3 * size + second.size() + 64 * 1024 + fillUnit,
                 "a merged file is no larger than its sources allow");
     } else {
         Require(outcome.result == JobResult::Failed, "nobody cancelled or refused, so the merge completes or fails");
