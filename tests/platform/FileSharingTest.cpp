@@ -16,6 +16,7 @@
 
 #include "platform/File.h"
 #include "tests/platform/FolderFiles.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -197,10 +198,7 @@ TEST(FileOpen, AnUnreadableFileIsPermissionDeniedNotHeld)
     std::string path = PutFile(scratch, "take.wav", "RIFF");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
-    EXPECT_EQ(InChild([&] {
-                  if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
-                      return 2;
-                  }
+    EXPECT_EQ(testsupport::AsOtherUser([&] {
                   errno = 0;
                   return platform::FileOpenExisting(path.c_str()) == nullptr && errno == EACCES ? 0 : 1;
               }),
