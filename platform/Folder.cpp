@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -96,22 +97,18 @@ EntryKind EntryOnDiskAt(int folder, const char* name, std::string* onDisk)
         return EntryKind::None;
     }
     // Only a file system that folds case finds an entry that the listing holds under another
-    // spelling: the entry of the same inode is the one it answered for.
-    bool exact = false;
-    std::string sameInode;
-    for (const std::string& entry : EntryNamesAt(folder)) {
-        if (entry == name) {
-            exact = true;
-            break;
+    // spelling: the entry of the same inode is the one it answered for. Where the listing holds
+    // the exact name (any file system, the name spelt as on disk) no entry is looked at.
+    const std::vector<std::string> entries = EntryNamesAt(folder);
+    if (std::find(entries.begin(), entries.end(), name) == entries.end()) {
+        for (const std::string& entry : entries) {
+            struct stat other;
+            if (fstatat(folder, entry.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 && other.st_ino == info.st_ino &&
+                other.st_dev == info.st_dev) {
+                *onDisk = entry;
+                break;
+            }
         }
-        struct stat other;
-        if (sameInode.empty() && fstatat(folder, entry.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
-            other.st_ino == info.st_ino && other.st_dev == info.st_dev) {
-            sameInode = entry;
-        }
-    }
-    if (!exact && !sameInode.empty()) {
-        *onDisk = sameInode;
     }
     return KindOf(info);
 }
