@@ -1,17 +1,16 @@
 // The File List rows name scene, take, tape and timecode; the channel boxes name their tracks.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include "tests/support/ForeignLock.h"
 
 #include "platform/ui/TestDriver.h"
 #include "res/Resource.h"
 #include "tests/polypage/PageFixture.h"
 #include "tests/support/BextBody.h"
+#include "tests/support/ForeignLock.h"
 #include "tests/support/IxmlProbe.h"
+#include "tests/support/RealRecordings.h"
 
 namespace {
 
@@ -132,9 +131,11 @@ TEST_F(PolyPageToolTips, FileListRowsNameTheFileInFullAndWhyItCannotBeRead)
 TEST_F(PolyPageToolTips, TheBoxesOfASurroundFileNameItsTracksByFunction)
 {
     const std::string name = "wavinfo Test Project - Audio - 5.1.wav";
-    const std::string real = std::string(TM_REAL_FIXTURES) + "/wavinfo/nuendo/" + name;
-    if (!std::filesystem::exists(real)) GTEST_SKIP() << "no real recordings at " << TM_REAL_FIXTURES;
-    std::filesystem::copy_file(real, folder + "/" + name);
+    const std::string real = "wavinfo/nuendo/" + name;
+    if (!testsupport::HaveRealRecording(real)) {
+        GTEST_SKIP() << "no real recording at " << testsupport::RealRecording(real);
+    }
+    ASSERT_TRUE(testsupport::CopyRealRecording(real, folder + "/" + name));
     page.ShowFolder(folder.c_str());
     EXPECT_EQ(page.m_listFile.GetItemToolTip(FileRow(name)), name + "\nTimecode: 01:00:00:00 at 25");
 
