@@ -30,7 +30,7 @@ ProbedTrackList ProbeTrackList(const std::string& ixml)
     list.found = true;
     list.before = ixml.substr(0, open);
     // The NUL or space padding after the document is the chunk's, not the text's.
-    list.after = ixml.substr(close, ixml.find_last_not_of(std::string(" \0", 2)) + 1 - close);
+    list.after = WithoutPadding(ixml).substr(close);
     const std::string inside = ixml.substr(open, close - open);
     list.trackCount = ElementText(inside, "TRACK_COUNT");
     const std::regex track("<TRACK>[\\s\\S]*?</TRACK>");
