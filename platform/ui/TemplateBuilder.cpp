@@ -28,8 +28,6 @@
 namespace ui {
 namespace {
 
-using ui::ControlKind;
-
 QAbstractButton* Clickable(QAbstractButton* button)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [button] { SendCommand(button, BN_CLICKED); });
