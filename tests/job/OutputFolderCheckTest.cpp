@@ -8,11 +8,14 @@
 
 #include "job/JobTexts.h"
 #include "job/OutputFolderCheck.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct TypedCase {
     const char* name;
