@@ -161,10 +161,7 @@ private:
         }
         std::vector<std::string> folders;
         for (const MergeChannel& channel : m_request.channels) {
-            const std::size_t slash = channel.path.rfind('/');
-            const std::string folder = slash == std::string::npos ? "."
-                                       : slash == 0               ? "/"
-                                                                  : channel.path.substr(0, slash);
+            const std::string folder = platform::FolderOf(channel.path);
             if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
                 folders.push_back(folder);
             }
