@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/SplitNames.h"
+
 enum class CliVerb { None, Help, Version, Split, Merge, List, Sets, Info, Report };
 
 struct CliCommand {
@@ -19,7 +21,7 @@ struct CliCommand {
     bool keepAllChunks = false;  // merge --keep-all-chunks
     std::string outFolder;  // --out
     std::string stem;  // merge --stem: the inputs are the channel files, in place order
-    std::string nameTemplate = "{stem}_{n}";  // split --name
+    std::string nameTemplate = kDefaultNameTemplate;  // split --name
     bool keepGoing = false;  // split --keep-going: a file that fails does not end the batch
     std::vector<std::string> inputs;  // split: files; merge: folder, stem (or files); list/sets: folder; info: files
 };
