@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/cli/CliTest.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/IxmlProbe.h"
 #include "tests/support/RealRecordings.h"
@@ -18,6 +18,8 @@
 
 namespace clitest {
 namespace {
+
+using testsupport::PrintTo;
 
 // A mono file whose samples differ from every other channel's: byte i of channel k.
 bool WriteChannelFile(const std::string& path, int channel, uint32_t frames = 700, uint16_t bits = 24)
@@ -35,11 +37,6 @@ struct NamingCase {
     std::vector<std::string> files;  // made in the folder
     std::string listed;  // everything sets prints, FOLDER/ for the folder
 };
-
-void PrintTo(const NamingCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class SetNaming : public testing::TestWithParam<NamingCase> {};
 
@@ -106,11 +103,6 @@ struct RealSet {
     const char* stem;
     std::vector<const char*> members;  // channel 1, 2, ...
 };
-
-void PrintTo(const RealSet& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class RealRecorderSet : public testing::TestWithParam<RealSet> {};
 
@@ -226,11 +218,6 @@ struct WideTake {
     const char* form;  // "" for RIFF, else the RF64 form of a take with a ds64 chunk
 };
 
-void PrintTo(const WideTake& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class WideTakes : public testing::TestWithParam<WideTake> {};
 
 // ffprobe's channel count of a file, where ffprobe is installed; -1 without it.
@@ -314,11 +301,6 @@ struct NameCase {
     std::vector<std::string> files;  // what the stem folder then holds, sorted; empty: refused
     std::string refusal;  // the message after the take's path and a blank line
 };
-
-void PrintTo(const NameCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class SplitNames : public testing::TestWithParam<NameCase> {};
 
