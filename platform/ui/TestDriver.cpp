@@ -95,16 +95,13 @@ void PressKeyInFocus(WORD virtualKey)
     Key(QApplication::focusWidget(), virtualKey);
 }
 
-// Through the window system's queue, where shortcuts are looked up as for a real key press.
+// A letter's virtual key is the letter itself.
 void PressCtrlKey(CWnd& control, char letter)
 {
-    if (control.GetWidget() == nullptr) return;
-    control.GetWidget()->setFocus();
-    if (QWindow* window = control.GetWidget()->window()->windowHandle()) {
-        QTest::keyClick(window, static_cast<Qt::Key>(letter), Qt::ControlModifier);
-    }
+    PressCtrlVirtualKey(control, static_cast<WORD>(letter));
 }
 
+// Through the window system's queue, where shortcuts are looked up as for a real key press.
 void PressCtrlVirtualKey(CWnd& control, WORD virtualKey, bool shift)
 {
     if (control.GetWidget() == nullptr) return;
