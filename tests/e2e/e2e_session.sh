@@ -1,7 +1,7 @@
 # The part every end-to-end run shares, sourced by each after its "set -euo pipefail": the run
 # under Xvfb (exit 77, skipped, when xvfb-run or xdotool is missing), the work folder removed at
-# the end, fail with a screenshot and the application's output, waits with a timeout, and the
-# main window found, measured and driven with xdotool. TM_E2E_SHOTS=DIR keeps screenshots there.
+# the end, fail with a screenshot and the application's output, waits with a timeout, the main
+# window found, measured and driven with xdotool, and its end. TM_E2E_SHOTS=DIR keeps screenshots there.
 
 if [ "${1:-}" != "--inside" ]; then
   for tool in xvfb-run xdotool; do
@@ -66,6 +66,16 @@ start() {
   eval "$(timeout 5 xdotool getwindowgeometry --shell "$wid")"
   [ "$WIDTH" -eq 742 ] || fail "the main window is $WIDTH pixels wide, not 742: the dialog font is not DejaVu Sans 8 pt at 96 dpi"
   menu=$((HEIGHT - 548))
+}
+
+# ended: waits for the application to end, which must be with status 0.
+ended() {
+  app_gone() { ! kill -0 "$pid" 2>/dev/null; }
+  wait_until 10 "the application to end" app_gone
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "the application ended with status $status"
 }
 
 # Places from the templates in dialog units: DejaVu Sans 8 pt at 96 dpi gives 7 x 13 base

@@ -52,12 +52,7 @@ wait_until 30 "the merge to finish" merge_done
 # "File" > "Exit".
 click 16 $((menu / 2))
 keys Down Return
-app_gone() { ! kill -0 "$pid" 2>/dev/null; }
-wait_until 10 "the application to end" app_gone
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the application ended with status $status"
+ended
 
 # Every channel went to its own mono file and came back to its place in the merged file.
 for n in 1 2 3 4; do

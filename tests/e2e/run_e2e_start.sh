@@ -21,10 +21,7 @@ export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 XDG_DESKTOP_DIR="$desktop"
 
 quit() {
   keys ctrl+q
-  app_gone() { ! kill -0 "$pid" 2>/dev/null; }
-  wait_until 10 "the application to end" app_gone
-  wait "$pid" || fail "the application ended with status $?"
-  pid=""
+  ended
 }
 
 # 1. trackmason FILE: the file is in the Source File list at once; Convert splits it.
