@@ -7,7 +7,7 @@
 #include "wave/WaveFile.h"
 
 // What one step of a copy moves: as much as CWaveFile::WriteSpace offers at once.
-inline constexpr uint32_t kCopyBlockSize = 64 * 1024;
+inline constexpr uint32_t kCopyBlockSize = CWaveFile::kMaxWriteSpace;
 
 // Copies count bytes from the current position of from to the current position of to (a file
 // made for writing), in blocks of kCopyBlockSize read straight into to's buffer; a block of
