@@ -244,11 +244,6 @@ SamplesEnd CWaveFile::GetSamplesEnd()
     return end;
 }
 
-int CWaveFile::DataRunsToEnd()
-{
-    return GetSamplesEnd() != SamplesEnd::AtSize ? 1 : 0;
-}
-
 int CWaveFile::FindChunkIn(platform::FileHandle file, const char id[4], int32_t offset)
 {
     if (file == nullptr) {

@@ -91,8 +91,6 @@ public:
     // file past 4 GiB) or says 0 with bytes behind it that are no chunk header. The file stands
     // on the data chunk's first body byte (at its end when there is none).
     SamplesEnd GetSamplesEnd();
-    // 1 when GetSamplesEnd takes the samples to the end of the file.
-    int DataRunsToEnd();
     // Full size of the open file in bytes (64 bits); 0 when none is open.
     int64_t GetSize64();
     // Where the chunk after the one whose ID is at idPosition begins (its pad byte counted, unless

@@ -60,7 +60,7 @@ TEST_P(BuiltLargeWave, WalksWithTheDs64Sizes)
     EXPECT_EQ(opened.file.IsRiffWave(), 0);
     EXPECT_EQ(opened.file.GetChunkSize64(CK_DATA), 1200u);
     EXPECT_EQ(opened.file.Tell(), wave.PositionOf("data") + 8);
-    EXPECT_EQ(opened.file.DataRunsToEnd(), 0);
+    EXPECT_EQ(opened.file.GetSamplesEnd(), SamplesEnd::AtSize);
     for (const char* id : {"bext", "fmt ", "data", "iXML"}) {
         ASSERT_EQ(opened.file.FindChunk(id, 0), 1) << id;
         EXPECT_EQ(opened.file.Tell(), wave.PositionOf(id)) << id;
@@ -90,12 +90,12 @@ TEST(PlainRiffSizes, DataOfAllOnesRunsToTheEndOfTheFile)
 {
     OpenedWave opened(WaveBuilder().Fmt(kStereo16).DataFrames(100).StatedSize(0xFFFFFFFF));
     EXPECT_EQ(opened.file.GetForm(), WaveForm::Riff);
-    EXPECT_EQ(opened.file.DataRunsToEnd(), 1);
+    EXPECT_EQ(opened.file.GetSamplesEnd(), SamplesEnd::SizeUnknown);
     EXPECT_EQ(opened.file.GetChunkSize64(CK_DATA), 400u);
     EXPECT_EQ(opened.file.GetChunkSize(CK_DATA), 0xFFFFFFFFu);
 
     OpenedWave sized(WaveBuilder().Fmt(kStereo16).DataFrames(100));
-    EXPECT_EQ(sized.file.DataRunsToEnd(), 0);
+    EXPECT_EQ(sized.file.GetSamplesEnd(), SamplesEnd::AtSize);
     EXPECT_EQ(sized.file.GetChunkSize64(CK_DATA), 400u);
 }
 
@@ -156,7 +156,7 @@ TEST(PlainRiffSizes, SizeCutTo32BitsInAFilePast4GiBRunsToTheEnd)
         ASSERT_TRUE(testsupport::WriteSparseFile(path, head, static_cast<int64_t>(head.size() + c.dataBytes)));
         CWaveFile file;
         ASSERT_EQ(file.OpenRead(path.c_str()), 1);
-        EXPECT_EQ(file.DataRunsToEnd(), c.runsToEnd ? 1 : 0);
+        EXPECT_EQ(file.GetSamplesEnd(), c.runsToEnd ? SamplesEnd::SizeUnknown : SamplesEnd::AtSize);
         EXPECT_EQ(file.GetChunkSize64(CK_DATA), c.runsToEnd ? c.dataBytes : c.field);
     }
 }

@@ -147,7 +147,7 @@ TEST_F(RealRecordings, Rf64FilesAreReadThroughTheirDs64Chunk)
         ASSERT_EQ(file.ReadFormat(&channels, &bits, &rate), 1);
         ASSERT_EQ(dataSizes.count(name), 1u);
         EXPECT_EQ(file.GetChunkSize64(CK_DATA), dataSizes.at(name));
-        EXPECT_EQ(file.DataRunsToEnd(), 0);
+        EXPECT_EQ(file.GetSamplesEnd(), SamplesEnd::AtSize);
 
         testsupport::SndfileAudio audio;
         std::string error;
