@@ -301,8 +301,6 @@ private:
         return header && CopyChunks(kRiffHeaderSize, m_format.dataPosition);
     }
 
-    // The mono header can be a pad byte or two longer than the source's, so the room for the
-    // pad chunk is measured in the mono file.
     // The pad chunk's body after a header that ends at headerEnd; -1 where no pad chunk fits.
     static int64_t PadSizeAfter(int64_t headerEnd)
     {
@@ -310,6 +308,8 @@ private:
         return headerLength <= kPadRoomLimit ? kPadRoomLimit - headerLength : -1;
     }
 
+    // The mono header can be a pad byte or two longer than the source's, so the room for the
+    // pad chunk is measured in the mono file.
     bool WritePadAndDataHeader()
     {
         const int64_t pad = PadSizeAfter(m_mono.Tell());
