@@ -16,6 +16,7 @@
 #include "job/OutputFile.h"
 #include "job/ProgressScale.h"
 #include "job/SizeLimits.h"
+#include "job/SplitSource.h"
 #include "job/TextChunk.h"
 #include "job/ThreeByteSample.h"
 #include "platform/MappedFile.h"
@@ -170,9 +171,7 @@ private:
         }
         const int64_t pad = PadSizeAfter(m_plannedEnd);
         m_plannedEnd += (pad >= 0 ? kChunkHeaderSize + pad : 0) + kChunkHeaderSize;
-        const uint32_t frameSize = FrameSize();
-        const uint64_t frames = (m_format.dataBytes + frameSize - 1) / frameSize;
-        const uint64_t sampleBytes = frames * m_format.bytesPerSample;
+        const uint64_t sampleBytes = SplitFrames(m_format) * m_format.bytesPerSample;
         m_plannedEnd += static_cast<int64_t>(sampleBytes + BlockFillFor(sampleBytes, m_format.bytesPerSample));
         return CopyTrailingChunks();
     }
