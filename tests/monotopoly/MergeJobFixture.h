@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "monotopoly/MergeJob.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
@@ -159,15 +160,7 @@ struct CaseName {
 };
 
 // Failure output shows a case by its name rather than its bytes.
-template <class Case>
-requires requires(const Case& c)
-{
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using testsupport::PrintTo;
 
 inline std::array<bool, 8> Channels(std::initializer_list<int> numbers)
 {
