@@ -9,6 +9,7 @@
 namespace mergetest {
 namespace {
 
+using mergetest::PrintTo;
 using testsupport::IxmlChunksOf;
 using testsupport::ProbedTrackList;
 using testsupport::ProbeTrackList;
