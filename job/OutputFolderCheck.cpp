@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -19,7 +20,7 @@
 namespace {
 
 // The entries of folder spelt like name without regard to ASCII case that are folders (or links
-// to folders), name itself left out.
+// to folders), name itself left out, in listing order.
 std::vector<std::string> OtherSpellings(const std::string& folder, const std::string& name)
 {
     std::vector<std::string> found;
@@ -34,6 +35,10 @@ std::vector<std::string> OtherSpellings(const std::string& folder, const std::st
         }
     }
     closedir(listing);
+    // Listing order, so that the message names them the same way on every file system.
+    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
+        return platform::CompareListingOrder(a.c_str(), b.c_str()) < 0;
+    });
     return found;
 }
 

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypedCase{"LastInAnotherCase", "Desktop/output", OutputFolderProblem::None, "Desktop/Output"},
                     TypedCase{"ParentInAnotherCase", "desktop/output", OutputFolderProblem::None, "Desktop/Output"},
                     TypedCase{"ExactAmongSpellings", "Desktop/Takes", OutputFolderProblem::None, "Desktop/Takes"},
-                    TypedCase{"TwoSpellings", "Desktop/takes", OutputFolderProblem::SeveralSpellings, "(Takes, TAKES)"},
+                    TypedCase{"TwoSpellings", "Desktop/takes", OutputFolderProblem::SeveralSpellings, "(TAKES, Takes)"},
                     TypedCase{"Missing", "Desktop/missing", OutputFolderProblem::Missing, "Desktop/missing\"."},
                     TypedCase{"ParentMissing", "Gone/output", OutputFolderProblem::Missing, "/Gone\"."},
                     TypedCase{"AFile", "Desktop/notes.txt", OutputFolderProblem::NotAFolder,
