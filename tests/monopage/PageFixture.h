@@ -6,7 +6,6 @@
 #include <array>
 #include <deque>
 #include <initializer_list>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/MessageBox.h"
 #include "res/Resource.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaveBuilder.h"
 
@@ -93,15 +93,7 @@ struct CaseName {
 };
 
 // Failure output shows a case by its name rather than its bytes.
-template <class Case>
-requires requires(const Case& c)
-{
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using testsupport::PrintTo;
 
 // A message box as it was raised, with what its owner was while it still existed.
 struct RaisedBox {
