@@ -9,12 +9,12 @@ namespace ui {
 
 // Watches a control (and the viewport of a list or tree) for drags of local files.
 class FileDrop : public QObject {
-    Q_OBJECT  // so that findChild<FileDrop*> tells it from the control's other children
+    // So that findChild<FileDrop*> tells it from the control's other children.
+    Q_OBJECT
 
-        public :
-        // Makes the control take drops of local files; lives as long as the control.
-        static void
-        Accept(QWidget* control, bool accept);
+public:
+    // Makes the control take drops of local files; lives as long as the control.
+    static void Accept(QWidget* control, bool accept);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,9 +15,11 @@ namespace ui {
 // A child object of the widget: it lives exactly as long as the widget, tells the bound
 // CWnd when the widget goes, and holds what the window system keeps per window (timers, control number).
 class WndLink : public QObject {
-    Q_OBJECT  // so that findChild<WndLink*> tells links from other children
+    // So that findChild<WndLink*> tells links from other children.
+    Q_OBJECT
 
-        public : explicit WndLink(QWidget* widget);
+public:
+    explicit WndLink(QWidget* widget);
     ~WndLink() override;
 
     // The link of a widget, nullptr when it has none; Ensure creates one.
