@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "job/ConvertJob.h"
 #include "platform/Path.h"
