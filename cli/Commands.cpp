@@ -1,7 +1,6 @@
 // Runs the split and merge jobs and the folder listings for trackmason-cli.
 #include "cli/Commands.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,9 +14,11 @@
 #include <vector>
 
 #include "cli/EscapedText.h"
+#include "cli/ReadableFolder.h"
 #include "cli/RecorderSetLists.h"
 #include "cli/SplitNames.h"
 #include "cli/TerminalProgress.h"
+#include "cli/TerminalText.h"
 #include "job/JobTexts.h"
 #include "job/MonoPath.h"
 #include "job/OutputFolderCheck.h"
@@ -39,19 +40,6 @@ extern "C" void OnInterrupt(int)
 {
     // A lock-free atomic store is safe in a signal handler; the job sees it before its next block.
     g_cancel.store(1, std::memory_order_relaxed);
-}
-
-// Messages are worded for a message box; a terminal wants plain new lines.
-std::string ForTerminal(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
-        }
-        out += text[i] == '\r' ? '\n' : text[i];
-    }
-    return out;
 }
 
 int ExitStatusOf(const JobOutcome& outcome);
@@ -161,25 +149,6 @@ bool AcceptOutputFolder(const std::string& folder, std::string* resolved)
         std::cerr << ForTerminal(FileMessage(folder.c_str(), text)) << '\n';
         return false;
     }
-    return true;
-}
-
-// list and sets of a folder that cannot be listed say so instead of printing nothing; so does
-// one whose search for "*.wav" would pass the path limit.
-bool CheckReadableFolder(const std::string& folder)
-{
-    char pattern[platform::kMaxPath + 1];
-    if (!platform::JoinPath(pattern, folder.c_str(), "*.wav")) {
-        std::cerr << ForTerminal(PathTooLongMessage(folder + "/*.wav")) << '\n';
-        return false;
-    }
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) {
-        const int error = errno;
-        std::cerr << ForTerminal(FileMessage(folder.c_str(), cli_text::FolderUnreadable(error))) << '\n';
-        return false;
-    }
-    closedir(directory);
     return true;
 }
 

@@ -1,10 +1,7 @@
 // Builds the sound report of folders: poly files and mono sets, each one row, sorted by file name.
 #include "cli/ReportCommand.h"
 
-#include <dirent.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -13,6 +10,8 @@
 #include "cli/Commands.h"
 #include "cli/EscapedText.h"
 #include "cli/InfoCommand.h"
+#include "cli/ReadableFolder.h"
+#include "cli/TerminalText.h"
 #include "job/JobTexts.h"
 #include "job/RecordingInfo.h"
 #include "job/Timecode.h"
@@ -65,8 +64,11 @@ bool FolderRows(const std::string& folder, std::vector<ReportRow>* rows)
         if (!entry.isDirectory) {
             char path[platform::kMaxPath + 1];
             RecordingInfo& info = infos[entry.name];
-            if (!platform::JoinPath(path, folder.c_str(), entry.name) || !ReadRecordingInfo(path, &info)) {
-                std::cerr << FileMessage((folder + "/" + entry.name).c_str(), info.problem) << '\n';
+            if (!platform::JoinPath(path, folder.c_str(), entry.name)) {
+                std::cerr << ForTerminal(PathTooLongMessage(folder + "/" + entry.name)) << '\n';
+                whole = false;
+            } else if (!ReadRecordingInfo(path, &info)) {
+                std::cerr << ForTerminal(FileMessage(path, info.problem)) << '\n';
                 whole = false;
             }
         }
@@ -124,13 +126,10 @@ int RunReportCommand(const CliCommand& command)
     int status = kExitCompleted;
     std::vector<ReportRow> rows;
     for (const std::string& folder : command.inputs) {
-        DIR* directory = opendir(folder.c_str());
-        if (directory == nullptr) {
-            std::cerr << FileMessage(folder.c_str(), cli_text::FolderUnreadable(errno)) << '\n';
+        if (!CheckReadableFolder(folder)) {
             status = kExitFailed;
             continue;
         }
-        closedir(directory);
         if (!FolderRows(folder, &rows)) {
             status = kExitFailed;
         }

@@ -117,8 +117,8 @@ TEST_F(CliRun, ChannelsAFileDoesNotHaveAreAnError)
     }
 }
 
-// list and sets of a folder that cannot be listed say so and fail.
-TEST_F(CliRun, ListAndSetsOfAFolderThatCannotBeReadFail)
+// list, sets and report of a folder that cannot be listed say so, in plain new lines, and fail.
+TEST_F(CliRun, ListSetsAndReportOfAFolderThatCannotBeReadFail)
 {
     const std::string plainFile = folder.File("plain.txt");
     ASSERT_TRUE(testsupport::WriteFileBytes(plainFile, {1}));
@@ -133,7 +133,24 @@ TEST_F(CliRun, ListAndSetsOfAFolderThatCannotBeReadFail)
             EXPECT_EQ(run.status, 1) << verb << " " << c.folder;
             EXPECT_EQ(run.out, c.folder + "\n\nThe folder cannot be listed: " + c.reason + ".\n") << verb;
         }
+        // The report still prints its header row (and the rows of any other folder it was given).
+        RunResult run = RunCli("report " + Quoted(c.folder));
+        EXPECT_EQ(run.status, 1) << c.folder;
+        EXPECT_EQ(run.out.rfind(c.folder + "\n\nThe folder cannot be listed: " + c.reason + ".\nfile\t", 0), 0u)
+            << run.out;
     }
+}
+
+// A file in a report's folder whose path passes the limit is named with that reason, and the
+// report fails.
+TEST_F(CliRun, ReportNamesAFileWhosePathIsTooLong)
+{
+    const std::string takes = folder.MakeFolder("takes");
+    const std::string name = std::string(250, 'a') + ".wav";
+    ASSERT_TRUE(testsupport::WriteFileBytes(takes + "/" + name, {1}));
+    RunResult run = RunCli("report " + Quoted(takes));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind(takes + "/" + name + "\n\nThe path is longer than 259 bytes.\n", 0), 0u) << run.out;
 }
 
 // Each record is one line: a tab, a line feed and a backslash in a name are escaped, other
