@@ -5,8 +5,11 @@
 
 #include "dialogs/ArrowKeyRow.h"
 #include "platform/ui/Notify.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct ArrowCase {
     const char* name;

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "platform/ui/DisplayText.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using testsupport::PrintTo;
 
 struct TextCase {
     const char* name;
